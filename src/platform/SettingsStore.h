@@ -1,0 +1,72 @@
+// Storage of the program's settings: named values in one group, written as text.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+class SettingsStore
+{
+public:
+    enum class Kind { Missing, Text, Integer };
+
+    virtual ~SettingsStore() = default;
+    virtual Kind kind(const QString& name) const = 0;
+    // The value as stored: a QString for text values, a qint64 for integer ones.
+    virtual QVariant value(const QString& name) const = 0;
+    virtual void setText(const QString& name, const QString& text) = 0;
+    virtual void sync() { }
+};
+
+// $XDG_CONFIG_HOME/Kalvento/Kalvento.ini, group Defaults.
+class IniSettingsStore final : public SettingsStore
+{
+public:
+    IniSettingsStore();
+    explicit IniSettingsStore(const QString& iniPath);
+    ~IniSettingsStore() override;
+
+    Kind kind(const QString& name) const override;
+    QVariant value(const QString& name) const override;
+    void setText(const QString& name, const QString& text) override;
+    void sync() override;
+    QString fileName() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+class MemorySettingsStore : public SettingsStore
+{
+public:
+    Kind kind(const QString& name) const override;
+    QVariant value(const QString& name) const override;
+    void setText(const QString& name, const QString& text) override;
+    // Tests put integer values in, as another program's registry might hold them.
+    void setInteger(const QString& name, qint64 value);
+    void remove(const QString& name);
+    const QHash<QString, QVariant>& values() const { return m_values; }
+
+private:
+    QHash<QString, QVariant> m_values;
+};
+
+// Reads through to another store; writes stay in memory. The CLI uses it so that a run changes
+// no settings.
+class OverlaySettingsStore final : public SettingsStore
+{
+public:
+    explicit OverlaySettingsStore(const SettingsStore& base) : m_base(base) { }
+    Kind kind(const QString& name) const override;
+    QVariant value(const QString& name) const override;
+    void setText(const QString& name, const QString& text) override;
+
+private:
+    const SettingsStore& m_base;
+    MemorySettingsStore m_written;
+};
