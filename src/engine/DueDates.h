@@ -1,0 +1,19 @@
+// Which events of which alerts fall due in the window from days after to each row's days ahead.
+#pragma once
+
+#include "model/AlertList.h"
+#include "model/DateText.h"
+
+#include <QDateTime>
+
+class DueEventSink
+{
+public:
+    virtual ~DueEventSink() = default;
+    virtual void EmitDueEvent(int dayOffset, const QString& message, const QString& colourText) = 0;
+};
+
+// Walks rows 1..last and emits every due event. Throws UserError at a row whose first date or
+// days ahead cannot be read; the events emitted before it stay emitted.
+void ComputeDueAlerts(const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now,
+    DueEventSink& sink);

@@ -1,0 +1,54 @@
+// Turns due events into sentences, collects them in the sentence buffer and delivers them sorted.
+#pragma once
+
+#include "engine/AlertSink.h"
+#include "engine/PhraseTable.h"
+#include "platform/LocaleDates.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <vector>
+
+class SentenceBuilder
+{
+public:
+    enum class Mode { Preview, Display };
+
+    SentenceBuilder(const PhraseTable& phrases, const LocaleDates& dates);
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+    // The sample box of the word order window, for preview mode.
+    void setPreviewSink(AlertSink* sink) { m_preview = sink; }
+    // Short date format (true) or "ddd d MMM yyyy".
+    void setShortDate(bool shortDate);
+    void setCustomColour(bool on) { m_customColour = on; }
+    // The present moment that event dates count from.
+    void setNow(const QDateTime& now);
+
+    void clearBuffer();
+    // Lines: order code (4), colour field (6), sentence; Windows-1252 bytes.
+    const std::vector<QByteArray>& buffer() const { return m_buffer; }
+
+    // dayCode is the day offset + 10.
+    void BuildAlertLine(int dayCode, const QString& message, const QString& colourText);
+    // Sorts the buffer and replaces the sink's lines (display mode, non-empty buffer); always puts
+    // the caret at the start.
+    void DeliverAlertLines(AlertSink& memo);
+
+    QString FormatAlertDate(const QDate& date) const;
+    QString NumberWord(int number) const;
+    // Empty and `false` when the offset has no period text (below -100 or above +365).
+    bool periodText(int offset, QString& out) const;
+
+private:
+    const PhraseTable& m_phrases;
+    const LocaleDates& m_dates;
+    Mode m_mode = Mode::Preview;
+    AlertSink* m_preview = nullptr;
+    bool m_shortDate = true;
+    bool m_customColour = false;
+    QDateTime m_now;
+    std::vector<QByteArray> m_buffer;
+};

@@ -1,0 +1,61 @@
+// The alert data file: 369-byte little-endian records without header, texts in Windows-1252.
+#pragma once
+
+#include "model/AlertList.h"
+#include "model/DateText.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+namespace DataFile {
+
+constexpr int kRecordSize = 369;
+// Stored first dates above this are day numbers counted from 1 January of the year 1.
+constexpr double kOldDateLimit = 700000.0;
+constexpr double kOldDateOffset = 693594.0;
+
+struct LoadOptions
+{
+    int defaultDaysAhead = 30;
+    // The present moment as a date value.
+    double now = 0.0;
+};
+
+struct LoadResult
+{
+    // Complete: the end of the file was reached after a record. ReadFailed: the file held no
+    // complete record, or the device failed.
+    enum class Status { Complete, ReadFailed };
+    Status status = Status::ReadFailed;
+    // Expired one-time alerts were left out.
+    bool droppedAny = false;
+    int rowsAdded = 0;
+};
+
+// Replaces the list's rows with the records of `in`, streaming. Sets the list's custom colour flag
+// from the last record read. A list without rows gets one empty row.
+LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const LoadOptions& options);
+
+// The values a row is saved with, shared with the CSV export.
+struct RecordValues
+{
+    double firstDate = 0.0;
+    QByteArray whenCode; // at most 3 bytes
+    quint16 daysAhead = 0; // 0 when the row follows the default
+    bool customColour = false;
+    qint32 colour = 0;
+    QByteArray message; // at most 255 bytes
+};
+
+// Prepares one row (1-based grid row with a first date): writes "0" into an empty colour cell.
+// Throws UserError when the date, days ahead or colour cell cannot be read.
+RecordValues recordValues(AlertList& list, int row, const DateText& dates, int defaultDaysAhead);
+QByteArray encodeRecord(const RecordValues& values);
+
+// Checks every row that would be saved; throws UserError naming the first faulty cell.
+void validate(const AlertList& list, const DateText& dates);
+
+// Writes every row with a first date; returns false when the device fails.
+bool write(QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead);
+
+} // namespace DataFile
