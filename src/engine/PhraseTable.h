@@ -29,18 +29,36 @@ public:
     static std::array<QString, kSlots> defaultOrder(Language language);
 
     const QString& word(Word w) const { return m_words[w]; }
-    void setWord(Word w, const QString& text) { m_words[w] = text; }
+    void setWord(Word w, const QString& text)
+    {
+        m_words[w] = text;
+        m_generation = nextGeneration();
+    }
     const QString& slot(int index) const { return m_slots[index]; } // 0..5
-    void setSlot(int index, const QString& token) { m_slots[index] = token; }
+    void setSlot(int index, const QString& token)
+    {
+        m_slots[index] = token;
+        m_generation = nextGeneration();
+    }
     const std::array<QString, kSlots>& slots() const { return m_slots; }
-    void setSlots(const std::array<QString, kSlots>& slots) { m_slots = slots; }
+    void setSlots(const std::array<QString, kSlots>& slots)
+    {
+        m_slots = slots;
+        m_generation = nextGeneration();
+    }
+    // A stamp that changes with every change of a slot or word (process-wide unique, so a copied
+    // table never reuses an older stamp), so that users can keep what they derived from it.
+    quint64 generation() const { return m_generation; }
 
     // The state at start, before any file was read: slots "Text1".."Text6" (no trailing space,
     // matching no token) and empty words.
     void resetToStartState();
 
 private:
+    static quint64 nextGeneration();
+
     Language m_language;
     std::array<QString, kSlots> m_slots;
     std::array<QString, WordCount> m_words;
+    quint64 m_generation = 0;
 };

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <array>
 #include <vector>
 
 class SentenceBuilder
@@ -43,6 +44,21 @@ public:
     bool periodText(int offset, QString& out) const;
 
 private:
+    enum class Piece : quint8 { None, Period, Text1, Text2, Text3, Date, Message };
+    // What depends only on the day code: the period text and the event date, Windows-1252.
+    struct DayPieces
+    {
+        bool filled = false;
+        bool hasPeriod = false;
+        QByteArray period;
+        QByteArray date;
+    };
+    static constexpr int kCachedDayCodes = 42; // offsets -10 .. +31
+
+    void refreshPhrases();
+    void forgetDays();
+    void fillDay(int dayCode, DayPieces& pieces) const;
+
     const PhraseTable& m_phrases;
     const LocaleDates& m_dates;
     Mode m_mode = Mode::Preview;
@@ -51,4 +67,10 @@ private:
     bool m_customColour = false;
     QDateTime m_now;
     std::vector<QByteArray> m_buffer;
+
+    quint64 m_phraseGeneration = 0;
+    bool m_phrasesKnown = false;
+    std::array<Piece, PhraseTable::kSlots> m_pieces {};
+    std::array<QByteArray, 3> m_freeTexts;
+    std::array<DayPieces, kCachedDayCodes> m_days;
 };

@@ -109,15 +109,23 @@ LocaleDates::LocaleDates(DateNames names, const QString& shortPattern)
 
 QString LocaleDates::shortPatternOf(const QLocale& locale)
 {
+    // Years are always read with four digits: a two-digit year would turn a birthday of 1950
+    // into one of 2050 when the date text is read back.
     const QString p = locale.dateFormat(QLocale::ShortFormat);
     QString out;
-    for (qsizetype i = 0; i < p.size(); ++i) {
-        const bool y = p[i] == QLatin1Char('y');
-        const bool alone = y && (i == 0 || p[i - 1] != QLatin1Char('y')) && (i + 1 >= p.size() || p[i + 1] != QLatin1Char('y'));
-        if (alone)
+    for (qsizetype i = 0; i < p.size();) {
+        if (p[i] == QLatin1Char('\'')) {
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < p.size() && p[i + run] == p[i])
+            ++run;
+        if (p[i] == QLatin1Char('y') && run < 4)
             out += QStringLiteral("yyyy");
-        else if (p[i] != QLatin1Char('\''))
-            out += p[i];
+        else
+            out += p.mid(i, run);
+        i += run;
     }
     return out;
 }

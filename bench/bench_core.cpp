@@ -1,0 +1,118 @@
+// Load, compute with sentences and sort, and save with the CSV export, at 65,535 alerts.
+#include "app/AlertSession.h"
+#include "model/CsvExport.h"
+#include "model/DataFile.h"
+#include "engine/PhraseFile.h"
+#include "platform/DateValue.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class Memo final : public AlertSink
+{
+public:
+    void clearAlerts() override { count = 0; }
+    void appendAlertLine(const QString&, quint32) override { ++count; }
+    void moveCaretToStart() override { }
+    int alertLineCount() const override { return count; }
+    int count = 0;
+};
+
+class Ui final : public SessionUi
+{
+public:
+    void requestDataFile() override { }
+    void showTimedNotice(const QString&, int) override { }
+    void showError(const QString& text) override { qWarning("%s", qPrintable(text)); }
+    void showInformation(const QString&) override { }
+};
+
+} // namespace
+
+class BenchCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void load();
+    void computeWithSentences();
+    void save();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QByteArray m_file;
+};
+
+void BenchCore::initTestCase()
+{
+    m_folder = m_dir.path() + QLatin1Char('/');
+    const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvento-generate");
+    QCOMPARE(QProcess::execute(generator, {QStringLiteral("65535"), m_folder + QStringLiteral("KalventoE.dat")}), 0);
+    QFile f(m_folder + QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    m_file = f.readAll();
+}
+
+void BenchCore::load()
+{
+    const LocaleDates dates(DateNames::english(), QStringLiteral("d-M-yyyy"));
+    const DateText text(dates, Language::English);
+    AlertList list;
+    DataFile::LoadOptions options;
+    options.now = DateValue::fromDate(QDate(2026, 12, 24));
+    QBENCHMARK {
+        QBuffer b(&m_file);
+        b.open(QIODevice::ReadOnly);
+        DataFile::read(b, list, text, options);
+    }
+    qInfo("rows: %d", list.gridRowCount() - 1);
+}
+
+void BenchCore::computeWithSentences()
+{
+    const LocaleDates dates(DateNames::english(), QStringLiteral("d-M-yyyy"));
+    const DateText text(dates, Language::English);
+    AlertList list;
+    DataFile::LoadOptions options;
+    options.now = DateValue::fromDate(QDate(2026, 12, 24));
+    QBuffer b(&m_file);
+    b.open(QIODevice::ReadOnly);
+    DataFile::read(b, list, text, options);
+    PhraseTable phrases;
+    PhraseFile::LoadPhraseTable({}, phrases);
+    SentenceBuilder builder(phrases, dates);
+    builder.setNow(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
+    Memo memo;
+    QBENCHMARK {
+        RunDueComputation(list, text, 3, QDateTime(QDate(2026, 12, 24), QTime(9, 0)), builder, phrases, memo);
+    }
+    qInfo("due events: %d", memo.count);
+}
+
+void BenchCore::save()
+{
+    const LocaleDates dates(DateNames::english(), QStringLiteral("d-M-yyyy"));
+    AlertList list;
+    PhraseTable phrases;
+    Settings settings;
+    settings.dataFolder = m_folder;
+    MemorySettingsStore store;
+    RunState state;
+    FixedClock clock(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
+    Ui ui;
+    Memo memo;
+    AlertSession session({list, phrases, settings, store, state, clock, dates, Language::English, ui, memo});
+    session.LoadDataFile(m_folder, QStringLiteral("KalventoE.dat"));
+    QBENCHMARK {
+        QVERIFY(session.SpeedSaveClick());
+    }
+}
+
+QTEST_GUILESS_MAIN(BenchCore)
+#include "bench_core.moc"

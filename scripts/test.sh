@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+BUILD_DIR="${BUILD_DIR:-build-test}" BUILD_TYPE="${BUILD_TYPE:-Debug}" \
+    CMAKE_ARGS="-DKALVENTO_WERROR=ON ${CMAKE_ARGS:-}" scripts/build.sh
+ctest --test-dir "${BUILD_DIR:-build-test}" --output-on-failure --parallel "$(nproc)"

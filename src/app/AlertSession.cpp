@@ -1,0 +1,203 @@
+#include "app/AlertSession.h"
+
+#include "app/SaveTransaction.h"
+#include "engine/PhraseFile.h"
+#include "model/CsvExport.h"
+#include "model/DataFile.h"
+#include "platform/UserError.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+FileOps& defaultFileOps()
+{
+    static FileOps ops;
+    return ops;
+}
+
+} // namespace
+
+QString Product::versionText(bool dutch)
+{
+    return dutch ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c");
+}
+
+AlertSession::AlertSession(const Parts& parts)
+    : m_p(parts), m_dateText(parts.dates, parts.language), m_builder(parts.phrases, parts.dates)
+{
+    if (m_p.state.phraseFileName.isEmpty())
+        m_p.state.phraseFileName = PhraseTable::defaultFileName(m_p.language);
+}
+
+void AlertSession::setFileOps(FileOps* ops)
+{
+    m_ops = ops;
+}
+
+FileOps& AlertSession::ops() const
+{
+    return m_ops ? *m_ops : defaultFileOps();
+}
+
+QString AlertSession::versionText() const
+{
+    return Product::versionText(m_p.language == Language::Dutch);
+}
+
+QString AlertSession::titleFor(const QString& fileName) const
+{
+    return Product::kName + QStringLiteral(", ") + versionText() + QStringLiteral(" [") + fileName + QLatin1Char(']');
+}
+
+QString AlertSession::fileBase(const QString& fileName)
+{
+    QString base = QFileInfo(fileName).fileName();
+    const qsizetype dot = base.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        base.truncate(dot);
+    const qsizetype bang = base.indexOf(QLatin1Char('!'));
+    if (bang >= 0)
+        base.truncate(bang);
+    return base;
+}
+
+QString AlertSession::dataFileNameFromChoice(const QString& chosenName)
+{
+    const QString name = QFileInfo(chosenName).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".dat");
+}
+
+void AlertSession::StoreFileName(const QString& name)
+{
+    ::StoreFileName(m_p.store, name);
+}
+
+void AlertSession::LoadDataFile(const QString& folder, const QString& name)
+{
+    const QString fileName = QFileInfo(name).fileName();
+    m_p.state.dataFileName = fileName;
+    StoreFileName(fileName);
+
+    const QString path = withTrailingSlash(folder) + fileName;
+    if (!QFileInfo::exists(path)) {
+        m_p.ui.requestDataFile();
+        return;
+    }
+    // Read-only: a file that may not be written is still one the user wants to see.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_p.ui.showTimedNotice(m_p.language == Language::Dutch
+                ? QStringLiteral("Het bestand ") + fileName + QStringLiteral(" bestaat niet.")
+                : QStringLiteral("The file ") + fileName + QStringLiteral(" doesn't exist."),
+            3000);
+        return;
+    }
+
+    DataFile::LoadOptions options;
+    options.defaultDaysAhead = m_p.settings.daysAhead;
+    options.now = m_p.clock.nowValue();
+    const DataFile::LoadResult result = DataFile::read(file, m_p.list, m_dateText, options);
+    file.close();
+
+    m_p.state.unsavedChanges = result.status == DataFile::LoadResult::Status::Complete && result.droppedAny;
+    // Also after a failed read, so that a new user's empty file still gets a word order.
+    reloadPhraseTable();
+    m_p.ui.setTitle(titleFor(fileName));
+    m_p.state.dataLoaded = true;
+    m_p.ui.updateButtons();
+    ComputeDueAlerts();
+}
+
+void AlertSession::reloadPhraseTable()
+{
+    const QString path = m_p.settings.dataFolder + m_p.state.phraseFileName;
+    QByteArray existing;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        existing = f.readAll();
+    const bool initialise = PhraseFile::LoadPhraseTable(existing, m_p.phrases);
+    if (!initialise || !m_writesFiles)
+        return;
+    StoreSettings(m_p.store, m_p.settings);
+    const QByteArray bytes = PhraseFile::SavePhraseTable(existing, m_p.phrases);
+    if (!ops().write(path, bytes))
+        m_p.ui.showError(QStringLiteral("Unable to write to %1").arg(path));
+}
+
+void AlertSession::ComputeDueAlerts()
+{
+    if (!m_p.state.dataLoaded)
+        return;
+    m_builder.setShortDate(m_p.settings.shortDate);
+    m_lastRun = RunDueComputation(m_p.list, m_dateText, m_p.settings.daysAfter, m_p.clock.now(), m_builder,
+        m_p.phrases, m_p.memo);
+    if (m_lastRun.dueToday)
+        m_p.state.dueToday = true;
+    if (m_lastRun.noAlerts)
+        m_p.state.noAlerts = true;
+    if (m_lastRun.failed)
+        m_p.ui.showError(m_lastRun.error);
+    AlertRunResult shown = m_lastRun;
+    shown.dueToday = m_p.state.dueToday;
+    m_p.ui.dueRunFinished(shown);
+}
+
+bool AlertSession::SpeedSaveClick()
+{
+    const QString folder = m_p.settings.dataFolder;
+    const QString base = fileBase(m_p.state.dataFileName);
+    const QString phraseBase = fileBase(m_p.state.phraseFileName);
+    const bool empty = m_p.list.isEmptyForSave();
+
+    QByteArray data;
+    QByteArray csv;
+    if (!empty) {
+        try {
+            DataFile::validate(m_p.list, m_dateText);
+            QBuffer dataBuffer(&data);
+            dataBuffer.open(QIODevice::WriteOnly);
+            DataFile::write(dataBuffer, m_p.list, m_dateText, m_p.settings.daysAhead);
+            QBuffer csvBuffer(&csv);
+            csvBuffer.open(QIODevice::WriteOnly);
+            CsvExport::ExportCsv(csvBuffer, m_p.list, m_dateText, m_p.settings.daysAhead, versionText());
+        } catch (const UserError& e) {
+            m_p.ui.showError(e.message());
+            return false;
+        }
+    }
+    const QByteArray phrases = PhraseFile::SavePhraseTable({}, m_p.phrases);
+
+    QDir().mkpath(folder);
+    SaveTransaction tx(folder, ops());
+    const QString dataName = base + QStringLiteral(".dat");
+    const QString phraseName = phraseBase + QStringLiteral(".trn");
+    bool staged = tx.stage(dataName, data) && tx.stage(phraseName, phrases);
+    if (staged && !empty)
+        staged = tx.stage(CsvExport::fileNameFor(dataName), csv);
+    tx.rotate(base, QStringLiteral(".dat"));
+    tx.rotate(phraseBase, QStringLiteral(".trn"));
+    if (!staged || !tx.commit()) {
+        m_p.ui.showError(tx.error());
+        return false;
+    }
+
+    m_p.state.dataFileName = dataName;
+    m_p.state.phraseFileName = phraseName;
+    m_p.state.unsavedChanges = false;
+    StoreFileName(dataName);
+    m_p.ui.updateButtons();
+    if (empty) {
+        m_p.ui.showInformation(
+            m_p.language == Language::Dutch ? QStringLiteral("Niets te bewaren.") : QStringLiteral("Nothing to save."));
+        m_p.ui.openEditWindow();
+        m_p.ui.updateButtons();
+        return true;
+    }
+    ComputeDueAlerts();
+    return true;
+}

@@ -1,0 +1,54 @@
+// A save that replaces several files of one folder at once, keeping two older copies of some,
+// and that leaves every file as it was when any step fails.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The file operations a save needs; tests replace them to make a step fail.
+class FileOps
+{
+public:
+    virtual ~FileOps() = default;
+    // Writes and flushes the whole file to disk under `path`.
+    virtual bool write(const QString& path, const QByteArray& bytes);
+    virtual bool rename(const QString& from, const QString& to);
+    virtual bool exists(const QString& path);
+    virtual bool remove(const QString& path);
+};
+
+class SaveTransaction
+{
+public:
+    // How long a renamed file may take to appear under its new name.
+    static constexpr int kRenameWaitMs = 2000;
+
+    SaveTransaction(const QString& folder, FileOps& ops);
+    ~SaveTransaction();
+
+    // Writes a new file's content beside its final name; nothing existing is touched yet.
+    bool stage(const QString& fileName, const QByteArray& bytes);
+    // Before the staged files go in place: base + "!!" + ext is dropped, base + "!" + ext becomes
+    // the "!!" copy and base + ext the "!" copy.
+    void rotate(const QString& base, const QString& extension);
+    // Carries out the rotations and puts the staged files in place; on failure undoes every step.
+    bool commit();
+    QString error() const { return m_error; }
+
+private:
+    bool move(const QString& from, const QString& to);
+    bool moveAside(const QString& path);
+    void rollBack();
+    void discardStaged();
+
+    QString m_folder;
+    FileOps& m_ops;
+    std::vector<std::pair<QString, QString>> m_staged; // temporary path, final path
+    std::vector<std::pair<QString, QString>> m_rotations; // base, extension
+    std::vector<std::pair<QString, QString>> m_done; // renames carried out, in order
+    std::vector<QString> m_aside; // files moved out of the way, deleted on success
+    QString m_error;
+    bool m_committed = false;
+};

@@ -1,0 +1,370 @@
+#include "cli/Cli.h"
+
+#include "app/AlertSession.h"
+#include "edit/ReviewText.h"
+#include "platform/UserError.h"
+#include "platform/Win1252.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+const QStringList kWhenCodes = {QStringLiteral("O"), QStringLiteral("ED"), QStringLiteral("EW"), QStringLiteral("EOW"),
+    QStringLiteral("EEW"), QStringLiteral("EFW"), QStringLiteral("EM"), QStringLiteral("EOM"), QStringLiteral("EEM"),
+    QStringLiteral("EQ"), QStringLiteral("EHY"), QStringLiteral("EY")};
+
+const char* const kUsage = R"(Usage:
+  kalvento-cli due  [common] [--lines] [--color auto|always|never]
+  kalvento-cli list [common]
+  kalvento-cli add  [common] --date TEXT --when CODE --message TEXT [--ahead N] [--colour BBGGRR]
+  kalvento-cli --help | --version
+
+Commands:
+  due     print the alerts that fall due now, one sentence per line
+  list    print the review of all alerts
+  add     add one alert and save the data file (with its older copies and the CSV export)
+
+Common options (for this run only; the settings are never written):
+  --data FILE            the data file (its folder becomes the data folder)
+  --now YYYY-MM-DD[THH:MM[:SS]]
+                         the present moment
+  --days-after N         days back that events are still shown (0-10)
+  --days-ahead N         the default days ahead of an alert (0-31)
+  --date-format PATTERN  the short date pattern (d, dd, M, MM, MMM, yy, yyyy)
+  --long-date            dates as "ddd d MMM yyyy"
+
+due:
+  --lines                the sorted sentence-buffer lines (order code, colour field, sentence)
+  --color WHEN           colour each sentence: auto (when stdout is a terminal), always or never
+
+add:
+  --date TEXT            the first date, in the short date format
+  --when CODE            O ED EW EOW EEW EFW EM EOM EEM EQ EHY EY
+  --message TEXT         the message
+  --ahead N              days ahead (0-31); default: the default days ahead
+  --colour BBGGRR        the alert's own colour in hexadecimal; shows every alert in its own colour
+)";
+
+struct UsageError
+{
+    QString text;
+};
+
+class Options
+{
+public:
+    explicit Options(const QStringList& args)
+    {
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            const QString& a = args[i];
+            if (!a.startsWith(QStringLiteral("--"))) {
+                m_positional << a;
+                continue;
+            }
+            QString name = a.mid(2);
+            QString value;
+            bool hasValue = false;
+            const qsizetype eq = name.indexOf(QLatin1Char('='));
+            if (eq >= 0) {
+                value = name.mid(eq + 1);
+                name.truncate(eq);
+                hasValue = true;
+            }
+            if (takesValue(name) && !hasValue) {
+                if (i + 1 >= args.size())
+                    throw UsageError {QStringLiteral("option --%1 needs a value").arg(name)};
+                value = args[++i];
+                hasValue = true;
+            } else if (!takesValue(name) && hasValue) {
+                throw UsageError {QStringLiteral("option --%1 takes no value").arg(name)};
+            }
+            if (!takesValue(name) && !isFlag(name))
+                throw UsageError {QStringLiteral("unknown option --%1").arg(name)};
+            m_values.insert(name, value);
+        }
+    }
+
+    static bool takesValue(const QString& n)
+    {
+        static const QStringList names = {QStringLiteral("data"), QStringLiteral("now"), QStringLiteral("days-after"),
+            QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("color"),
+            QStringLiteral("date"), QStringLiteral("when"), QStringLiteral("message"), QStringLiteral("ahead"),
+            QStringLiteral("colour")};
+        return names.contains(n);
+    }
+    static bool isFlag(const QString& n)
+    {
+        return n == QLatin1String("lines") || n == QLatin1String("long-date") || n == QLatin1String("help")
+            || n == QLatin1String("version");
+    }
+
+    bool has(const char* n) const { return m_values.contains(QLatin1String(n)); }
+    QString value(const char* n) const { return m_values.value(QLatin1String(n)); }
+    const QStringList& positional() const { return m_positional; }
+    QStringList names() const { return m_values.keys(); }
+
+    std::optional<int> number(const char* n, int min, int max) const
+    {
+        if (!has(n))
+            return std::nullopt;
+        bool ok = false;
+        const int v = value(n).toInt(&ok, 10);
+        if (!ok || v < min || v > max)
+            throw UsageError {QStringLiteral("--%1 must be a whole number from %2 to %3").arg(QLatin1String(n)).arg(min).arg(max)};
+        return v;
+    }
+
+private:
+    QHash<QString, QString> m_values;
+    QStringList m_positional;
+};
+
+QDateTime parseNow(const QString& text)
+{
+    for (const char* f : {"yyyy-MM-dd", "yyyy-MM-ddTHH:mm", "yyyy-MM-ddTHH:mm:ss"}) {
+        const QDateTime t = QDateTime::fromString(text, QLatin1String(f));
+        if (t.isValid() && QString::fromLatin1(f).size() == text.size())
+            return t;
+    }
+    throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(text)};
+}
+
+// Collects what the program would show in its alert box.
+class LineSink final : public AlertSink
+{
+public:
+    struct Line
+    {
+        QString text;
+        quint32 colour;
+    };
+    void clearAlerts() override { lines.clear(); }
+    void appendAlertLine(const QString& text, quint32 colour) override { lines.push_back({text, colour}); }
+    void moveCaretToStart() override { }
+    int alertLineCount() const override { return static_cast<int>(lines.size()); }
+    std::vector<Line> lines;
+};
+
+class CliUi final : public SessionUi
+{
+public:
+    CliUi(QString dataPath) : m_dataPath(std::move(dataPath)) { }
+    void requestDataFile() override { fail(QStringLiteral("cannot find the data file %1").arg(m_dataPath)); }
+    void showTimedNotice(const QString& text, int) override { fail(text); }
+    void showError(const QString& text) override { fail(text); }
+    void showInformation(const QString&) override { }
+
+    bool failed() const { return !errors.isEmpty(); }
+    QStringList errors;
+
+private:
+    void fail(const QString& text) { errors << text; }
+    QString m_dataPath;
+};
+
+void appendUtf8Line(QByteArray& out, const QString& text)
+{
+    out += text.toUtf8();
+    out += '\n';
+}
+
+void appendColoured(QByteArray& out, const QString& text, quint32 colour)
+{
+    if (colour == 0) {
+        // The window's own text colour: the terminal's default.
+        appendUtf8Line(out, text);
+        return;
+    }
+    out += "\x1b[38;2;";
+    out += QByteArray::number(colour & 0xFF) + ';' + QByteArray::number((colour >> 8) & 0xFF) + ';'
+        + QByteArray::number((colour >> 16) & 0xFF) + 'm';
+    out += text.toUtf8();
+    out += "\x1b[0m\n";
+}
+
+int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& output)
+{
+    const Options opt(arguments);
+    if (opt.has("help")) {
+        output.out += kUsage;
+        return 0;
+    }
+    if (opt.has("version")) {
+        output.out += "kalvento-cli " + Product::versionText(false).toUtf8() + '\n';
+        return 0;
+    }
+    if (opt.positional().size() != 1)
+        throw UsageError {opt.positional().isEmpty() ? QStringLiteral("no command given")
+                                                     : QStringLiteral("one command only")};
+    const QString command = opt.positional().first();
+    QStringList allowed = {QStringLiteral("data"), QStringLiteral("now"), QStringLiteral("days-after"),
+        QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("long-date")};
+    if (command == QLatin1String("due"))
+        allowed << QStringLiteral("lines") << QStringLiteral("color");
+    else if (command == QLatin1String("add"))
+        allowed << QStringLiteral("date") << QStringLiteral("when") << QStringLiteral("message")
+                << QStringLiteral("ahead") << QStringLiteral("colour");
+    else if (command != QLatin1String("list"))
+        throw UsageError {QStringLiteral("unknown command %1").arg(command)};
+    for (const QString& n : opt.names()) {
+        if (!allowed.contains(n))
+            throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(n, command)};
+    }
+
+    enum class Colour { Auto, Always, Never } colourMode = Colour::Auto;
+    if (opt.has("color")) {
+        const QString c = opt.value("color");
+        if (c == QLatin1String("always"))
+            colourMode = Colour::Always;
+        else if (c == QLatin1String("never"))
+            colourMode = Colour::Never;
+        else if (c != QLatin1String("auto"))
+            throw UsageError {QStringLiteral("--color must be auto, always or never")};
+    }
+
+    MemorySettingsStore empty;
+    OverlaySettingsStore store(env.settings ? *env.settings : empty);
+    Settings settings = LoadSettings(store, env.language, env.defaultDataFolder);
+    if (opt.has("data")) {
+        const QFileInfo info(opt.value("data"));
+        settings.dataFolder = withTrailingSlash(info.absolutePath());
+        settings.fileName = info.fileName();
+    }
+    if (const auto v = opt.number("days-after", 0, 10))
+        settings.daysAfter = *v;
+    if (const auto v = opt.number("days-ahead", 0, 31))
+        settings.daysAhead = settings.previousDaysAhead = *v;
+    if (opt.has("long-date"))
+        settings.shortDate = false;
+    std::optional<int> ahead = opt.number("ahead", 0, 31);
+
+    FixedClock clock(opt.has("now") ? parseNow(opt.value("now"))
+                                    : (env.now.isValid() ? env.now : QDateTime::currentDateTime()));
+    LocaleDates dates = env.useSystemLocale ? LocaleDates::system() : LocaleDates();
+    if (!env.localePattern.isEmpty())
+        dates.setShortDatePattern(env.localePattern);
+    if (opt.has("date-format")) {
+        const QString p = opt.value("date-format");
+        if (DatePattern(p).separator().isNull())
+            throw UsageError {QStringLiteral("--date-format needs day, month and year with a separator: %1").arg(p)};
+        dates.setShortDatePattern(p);
+    }
+
+    if (command == QLatin1String("add")) {
+        for (const char* n : {"date", "when", "message"}) {
+            if (!opt.has(n))
+                throw UsageError {QStringLiteral("add needs --%1").arg(QLatin1String(n))};
+        }
+        if (!kWhenCodes.contains(opt.value("when")))
+            throw UsageError {QStringLiteral("unknown when-code %1; the codes are: %2")
+                                  .arg(opt.value("when"), kWhenCodes.join(QLatin1Char(' ')))};
+        if (opt.has("colour")) {
+            const QString c = opt.value("colour");
+            bool ok = false;
+            c.toUInt(&ok, 16);
+            if (!ok || c.isEmpty() || c.size() > 6)
+                throw UsageError {QStringLiteral("--colour must be up to six hexadecimal digits BBGGRR")};
+        }
+        if (env.programRunning && env.programRunning()) {
+            output.err += "kalvento-cli: Kalvento is running; add the alert there, or close it first\n";
+            return 1;
+        }
+    }
+
+    AlertList list(env.language);
+    PhraseTable phrases(env.language);
+    RunState state;
+    LineSink memo;
+    CliUi ui(settings.dataFolder + settings.fileName);
+    AlertSession session({list, phrases, settings, store, state, clock, dates, env.language, ui, memo});
+    session.setWritesFiles(command == QLatin1String("add"));
+
+    auto failWith = [&](const QStringList& errors) {
+        for (const QString& e : errors)
+            output.err += "kalvento-cli: " + e.toUtf8() + '\n';
+        return 1;
+    };
+
+    session.LoadDataFile(settings.dataFolder, settings.fileName);
+    if (ui.failed())
+        return failWith(ui.errors);
+
+    if (command == QLatin1String("due")) {
+        if (opt.has("lines")) {
+            for (const QByteArray& line : session.builder().buffer())
+                appendUtf8Line(output.out, Win1252::decode(line));
+            return 0;
+        }
+        const bool colour = colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal);
+        output.out.reserve(static_cast<qsizetype>(memo.lines.size()) * 64);
+        for (const auto& line : memo.lines) {
+            if (colour)
+                appendColoured(output.out, line.text, line.colour);
+            else
+                appendUtf8Line(output.out, line.text);
+        }
+        return 0;
+    }
+
+    if (command == QLatin1String("list")) {
+        const QString today = dates.formatShort(clock.now().date());
+        for (const QString& line : ReviewText::savedTextLines(list, env.language, today, settings.daysAfter))
+            appendUtf8Line(output.out, line);
+        return 0;
+    }
+
+    // add: as the properties dialog's OK writes a row.
+    const QString dateText = QString(opt.value("date")).remove(QLatin1Char(' '));
+    try {
+        session.dateText().ParseDateText(dateText);
+    } catch (const UserError&) {
+        output.err += (env.language == Language::Dutch ? QStringLiteral("Deze datum (") + dateText + QStringLiteral(") is niet correct.")
+                                                        : QStringLiteral("This date (") + dateText + QStringLiteral(")  is not correct."))
+                          .toUtf8()
+            + '\n';
+        return 1;
+    }
+    QString message = opt.value("message");
+    const qsizetype lineBreak = message.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineBreak >= 0)
+        message.truncate(lineBreak);
+
+    int row = list.gridRowCount();
+    const bool reuseEmptyRow = row == 2 && list.cell(AlertList::FirstDate, 1).isEmpty()
+        && list.cell(AlertList::Message, 1).isEmpty();
+    if (reuseEmptyRow)
+        row = 1;
+    else
+        list.setGridRowCount(row + 1);
+    list.setCell(AlertList::FirstDate, row, dateText);
+    list.setCell(AlertList::When, row, opt.value("when"));
+    list.setCell(AlertList::Ahead, row, QString::number(ahead.value_or(settings.daysAhead)));
+    list.setCell(AlertList::Message, row, message);
+    list.setCell(AlertList::Swatch, row, QString());
+    if (opt.has("colour")) {
+        list.setCustomColour(true);
+        list.setCell(AlertList::ColourText, row, ColourValueToText(opt.value("colour").toUInt(nullptr, 16)));
+    }
+    state.unsavedChanges = true;
+    if (!session.SpeedSaveClick() || ui.failed())
+        return failWith(ui.errors);
+    return 0;
+}
+
+} // namespace
+
+int runCli(const QStringList& arguments, const CliEnvironment& env, CliOutput& output)
+{
+    try {
+        return run(arguments, env, output);
+    } catch (const UsageError& e) {
+        output.err += "kalvento-cli: " + e.text.toUtf8() + "\nTry 'kalvento-cli --help'.\n";
+        return 2;
+    } catch (const UserError& e) {
+        output.err += "kalvento-cli: " + e.message().toUtf8() + '\n';
+        return 1;
+    }
+}

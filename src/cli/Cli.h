@@ -1,0 +1,35 @@
+// kalvento-cli: the due alerts, the review and adding an alert, over the program's core.
+#pragma once
+
+#include "platform/Language.h"
+#include "platform/SettingsStore.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+
+struct CliEnvironment
+{
+    // The settings the program uses; the CLI never writes them.
+    const SettingsStore* settings = nullptr;
+    Language language = Language::English;
+    // Null: the system clock.
+    QDateTime now;
+    // Empty: the locale's short date pattern.
+    QString localePattern;
+    bool useSystemLocale = true;
+    bool stdoutIsTerminal = false;
+    std::function<bool()> programRunning;
+    std::function<QString()> defaultDataFolder;
+};
+
+struct CliOutput
+{
+    QByteArray out;
+    QByteArray err;
+};
+
+// Exit status: 0 success, 1 data or file error, 2 usage error.
+int runCli(const QStringList& arguments, const CliEnvironment& env, CliOutput& output);

@@ -1,0 +1,277 @@
+// The sentence of a due event, the sentence buffer and its delivery to the alert box.
+#include "engine/SentenceBuilder.h"
+
+#include "model/DateText.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr quint32 kPastColour = 0xFF0000; // blue
+constexpr quint32 kTodayColour = 0x0000FF; // red
+constexpr quint32 kComingColour = 0x008000; // green
+constexpr qsizetype kSentenceStart = 10;
+constexpr qsizetype kMaxShown = 255;
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+void appendEncoded(QByteArray& out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        out.append(Win1252::encodeChar(c));
+    }
+}
+
+// The day code in decimal, cut to four characters or padded on the left with "0".
+void writeOrderCode(char* out, int dayCode)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, dayCode).ptr;
+    const int len = static_cast<int>(end - digits);
+    if (len >= 4) {
+        std::copy(digits, digits + 4, out);
+        return;
+    }
+    std::fill(out, out + 4 - len, '0');
+    std::copy(digits, end, out + 4 - len);
+}
+
+void writeHex(char* out, quint32 value, char pad, bool leadingZeros)
+{
+    for (int i = 5; i >= 0; --i) {
+        out[i] = kHexDigits[value & 0xF];
+        value >>= 4;
+        if (value == 0 && !leadingZeros) {
+            std::fill(out, out + i, pad);
+            return;
+        }
+    }
+}
+
+// A colour text read as hexadecimal with its spaces skipped, an empty text counting as 0.
+bool readColourText(QStringView text, quint32& value)
+{
+    value = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        int d;
+        if (u == ' ')
+            continue;
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (u >= 'a' && u <= 'f')
+            d = u - 'a' + 10;
+        else if (u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        else
+            return false;
+        if (++digits > 8)
+            return false;
+        value = (value << 4) | static_cast<quint32>(d);
+    }
+    return true;
+}
+
+// Characters 5 to 10 of a buffer line, spaces removed, as hexadecimal.
+quint32 colourField(const QByteArray& line)
+{
+    quint32 value = 0;
+    for (qsizetype i = 4; i < kSentenceStart && i < line.size(); ++i) {
+        const char c = line[i];
+        if (c >= '0' && c <= '9')
+            value = (value << 4) | static_cast<quint32>(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            value = (value << 4) | static_cast<quint32>(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            value = (value << 4) | static_cast<quint32>(c - 'a' + 10);
+    }
+    return value;
+}
+
+} // namespace
+
+SentenceBuilder::SentenceBuilder(const PhraseTable& phrases, const LocaleDates& dates)
+    : m_phrases(phrases), m_dates(dates)
+{
+}
+
+void SentenceBuilder::setShortDate(bool shortDate)
+{
+    m_shortDate = shortDate;
+    forgetDays();
+}
+
+void SentenceBuilder::setNow(const QDateTime& now)
+{
+    m_now = now;
+    forgetDays();
+}
+
+void SentenceBuilder::clearBuffer()
+{
+    m_buffer.clear();
+    // Each run starts afresh, also should the locale's date pattern have changed.
+    forgetDays();
+}
+
+void SentenceBuilder::forgetDays()
+{
+    for (DayPieces& d : m_days)
+        d.filled = false;
+}
+
+void SentenceBuilder::refreshPhrases()
+{
+    if (m_phrasesKnown && m_phraseGeneration == m_phrases.generation())
+        return;
+    for (int i = 0; i < PhraseTable::kSlots; ++i) {
+        const QString& t = m_phrases.slot(i);
+        Piece p = Piece::None;
+        if (t == QLatin1String("#Period ") || t == QLatin1String("#Periode "))
+            p = Piece::Period;
+        else if (t == QLatin1String("#Text1 ") || t == QLatin1String("#Tekst1 "))
+            p = Piece::Text1;
+        else if (t == QLatin1String("#Text2 ") || t == QLatin1String("#Tekst2 "))
+            p = Piece::Text2;
+        else if (t == QLatin1String("#Text3 ") || t == QLatin1String("#Tekst3 "))
+            p = Piece::Text3;
+        else if (t == QLatin1String("#Date ") || t == QLatin1String("#Datum "))
+            p = Piece::Date;
+        else if (t == QLatin1String("#Message ") || t == QLatin1String("#Bericht "))
+            p = Piece::Message;
+        m_pieces[i] = p;
+    }
+    m_freeTexts[0] = Win1252::encode(m_phrases.word(PhraseTable::Text1));
+    m_freeTexts[1] = Win1252::encode(m_phrases.word(PhraseTable::Text2));
+    m_freeTexts[2] = Win1252::encode(m_phrases.word(PhraseTable::Text3));
+    m_phraseGeneration = m_phrases.generation();
+    m_phrasesKnown = true;
+    forgetDays();
+}
+
+void SentenceBuilder::fillDay(int dayCode, DayPieces& pieces) const
+{
+    const int offset = dayCode - 10;
+    QString period;
+    pieces.hasPeriod = periodText(offset, period);
+    pieces.period = Win1252::encode(period);
+    pieces.date = Win1252::encode(FormatAlertDate(m_now.date().addDays(offset)));
+    pieces.filled = true;
+}
+
+void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const QString& colourText)
+{
+    refreshPhrases();
+    DayPieces uncached;
+    DayPieces* day = &uncached;
+    if (dayCode >= 0 && dayCode < kCachedDayCodes)
+        day = &m_days[static_cast<size_t>(dayCode)];
+    if (!day->filled)
+        fillDay(dayCode, *day);
+
+    QByteArray line;
+    line.reserve(kSentenceStart + day->period.size() + day->date.size() + message.size() + 16);
+    line.resize(kSentenceStart);
+    for (Piece p : m_pieces) {
+        switch (p) {
+        case Piece::None: continue;
+        case Piece::Period:
+            if (!day->hasPeriod)
+                continue;
+            line.append(day->period);
+            break;
+        case Piece::Text1: line.append(m_freeTexts[0]); break;
+        case Piece::Text2: line.append(m_freeTexts[1]); break;
+        case Piece::Text3: line.append(m_freeTexts[2]); break;
+        case Piece::Date: line.append(day->date); break;
+        case Piece::Message: appendEncoded(line, message); break;
+        }
+        line.append(' ');
+    }
+    if (line.size() == kSentenceStart)
+        return;
+    char& firstChar = line[kSentenceStart];
+    if (firstChar >= 'a' && firstChar <= 'z')
+        firstChar = static_cast<char>(firstChar - 'a' + 'A');
+
+    const int offset = dayCode - 10;
+    quint32 colour;
+    char* field = line.data() + 4;
+    if (m_customColour) {
+        if (!readColourText(colourText, colour))
+            colour = ColourTextValue(colourText); // throws the conversion error
+        // A colour is 24 bits; more digits would spill out of the six-character field.
+        colour &= 0xFFFFFF;
+        writeHex(field, colour, ' ', false);
+    } else {
+        colour = offset < 0 ? kPastColour : offset == 0 ? kTodayColour : kComingColour;
+        writeHex(field, colour, '0', true);
+    }
+
+    if (m_mode == Mode::Display) {
+        writeOrderCode(line.data(), dayCode);
+        m_buffer.push_back(std::move(line));
+    } else if (m_preview) {
+        m_preview->appendAlertLine(Win1252::decode(QByteArrayView(line).mid(kSentenceStart)), colour);
+    }
+}
+
+void SentenceBuilder::DeliverAlertLines(AlertSink& memo)
+{
+    if (m_mode == Mode::Display && !m_buffer.empty()) {
+        std::sort(m_buffer.begin(), m_buffer.end());
+        memo.clearAlerts();
+        for (const QByteArray& line : m_buffer) {
+            const QByteArrayView sentence = QByteArrayView(line).mid(kSentenceStart);
+            memo.appendAlertLine(Win1252::decode(sentence.left(std::min(sentence.size(), kMaxShown))), colourField(line));
+        }
+    }
+    memo.moveCaretToStart();
+}
+
+QString SentenceBuilder::FormatAlertDate(const QDate& date) const
+{
+    return m_shortDate ? m_dates.formatShort(date) : m_dates.formatLong(date);
+}
+
+QString SentenceBuilder::NumberWord(int number) const
+{
+    if (number == 0)
+        return m_phrases.word(PhraseTable::Today);
+    if (number >= 1 && number <= 9)
+        return m_phrases.word(static_cast<PhraseTable::Word>(PhraseTable::One + number - 1));
+    return QString::number(number);
+}
+
+bool SentenceBuilder::periodText(int offset, QString& out) const
+{
+    const QChar space = QLatin1Char(' ');
+    out.clear();
+    if (offset < -100 || offset > 365)
+        return false;
+    if (offset <= -11)
+        out = QString::number(-offset) + space + m_phrases.word(PhraseTable::Days) + space + m_phrases.word(PhraseTable::Ago);
+    else if (offset <= -3)
+        out = NumberWord(-offset) + space + m_phrases.word(PhraseTable::Days) + space + m_phrases.word(PhraseTable::Ago);
+    else if (offset == -2)
+        out = m_phrases.word(PhraseTable::DayBeforeYesterday);
+    else if (offset == -1)
+        out = m_phrases.word(PhraseTable::Yesterday);
+    else if (offset == 0)
+        out = m_phrases.word(PhraseTable::Today);
+    else if (offset == 1)
+        out = m_phrases.word(PhraseTable::Tomorrow);
+    else if (offset == 2)
+        out = m_phrases.word(PhraseTable::DayAfterTomorrow);
+    else if (offset <= 10)
+        out = m_phrases.word(PhraseTable::In) + space + NumberWord(offset) + space + m_phrases.word(PhraseTable::Days);
+    else
+        out = m_phrases.word(PhraseTable::In) + space + QString::number(offset) + space + m_phrases.word(PhraseTable::Days);
+    return true;
+}

@@ -1,0 +1,298 @@
+// kalvento-cli: due, list and add, in process and as the real program.
+#include "TestSupport.h"
+#include "cli/Cli.h"
+#include "platform/DateValue.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+// One record, byte by byte, independent of the program's writer.
+QByteArray rawRecord(QDate date, const QByteArray& code, quint16 ahead, bool custom, qint32 colour, const QByteArray& msg)
+{
+    QByteArray r(369, '\0');
+    const double value = DateValue::fromDate(date);
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    qToLittleEndian(bits, r.data());
+    r[8] = static_cast<char>(code.size());
+    std::memcpy(r.data() + 9, code.constData(), static_cast<size_t>(code.size()));
+    qToLittleEndian(ahead, r.data() + 12);
+    r[14] = custom ? 1 : 0;
+    qToLittleEndian(colour, r.data() + 15);
+    r[113] = static_cast<char>(msg.size());
+    std::memcpy(r.data() + 114, msg.constData(), static_cast<size_t>(msg.size()));
+    return r;
+}
+
+struct Run
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void due_data();
+    void due();
+    void dueInDutch();
+    void dueColours();
+    void nothingDue();
+    void errors_data();
+    void errors();
+    void list();
+    void addWritesTheFilesAsTheProgramSaves();
+    void addRejects_data();
+    void addRejects();
+    void realProgram();
+
+private:
+    Run run(const QStringList& args, Language language = Language::English);
+    QString data(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MemorySettingsStore m_settings;
+    bool m_running = false;
+};
+
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_settings = MemorySettingsStore();
+    m_running = false;
+    const QByteArray file = rawRecord(QDate(2026, 12, 8), "O", 0, false, 0, "pay taxes")
+        + rawRecord(QDate(2020, 12, 4), "EY", 10, false, 0xFF, "birthday of \xC9lise")
+        + rawRecord(QDate(2026, 1, 1), "EM", 31, false, 0, "rent");
+    QVERIFY(TestSupport::writeFile(data(QStringLiteral("alerts.dat")), file));
+}
+
+Run TestCli::run(const QStringList& args, Language language)
+{
+    CliEnvironment env;
+    env.settings = &m_settings;
+    env.language = language;
+    env.now = TestSupport::at(2026, 12, 7, 9);
+    env.useSystemLocale = false;
+    env.localePattern = QStringLiteral("d-M-yyyy");
+    env.programRunning = [this] { return m_running; };
+    env.defaultDataFolder = [this] { return m_dir->path() + QStringLiteral("/default/"); };
+    CliOutput output;
+    const int status = runCli(args, env, output);
+    return {status, QString::fromUtf8(output.out), QString::fromUtf8(output.err)};
+}
+
+void TestCli::due_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("defaults") << QStringList()
+                              << "Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
+                                 "Tomorrow ( 8-12-2026 ) pay taxes \n"
+                                 "In 25 days ( 1-1-2027 ) rent \n";
+    QTest::newRow("long dates") << QStringList {"--long-date"}
+                                << "Three days ago ( Fri 4 Dec 2026 ) birthday of \u00C9lise \n"
+                                   "Tomorrow ( Tue 8 Dec 2026 ) pay taxes \n"
+                                   "In 25 days ( Fri 1 Jan 2027 ) rent \n";
+    QTest::newRow("no days after") << QStringList {"--days-after", "0"}
+                                   << "Tomorrow ( 8-12-2026 ) pay taxes \nIn 25 days ( 1-1-2027 ) rent \n";
+    QTest::newRow("pattern") << QStringList {"--days-after=0", "--date-format", "dd/MM/yy"}
+                             << "Tomorrow ( 08/12/26 ) pay taxes \nIn 25 days ( 01/01/27 ) rent \n";
+    QTest::newRow("month names") << QStringList {"--days-after=0", "--date-format", "dd-MMM-yyyy"}
+                                 << "Tomorrow ( 08-Dec-2026 ) pay taxes \nIn 25 days ( 01-Jan-2027 ) rent \n";
+    QTest::newRow("buffer lines") << QStringList {"--lines"}
+                                  << "0006FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
+                                     "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
+                                     "0035008000In 25 days ( 1-1-2027 ) rent \n";
+    QTest::newRow("another now") << QStringList {"--now", "2026-12-31T23:59"}
+                                 << "Tomorrow ( 1-1-2027 ) rent \n";
+}
+
+void TestCli::due()
+{
+    QFETCH(QStringList, options);
+    const Run r = run(QStringList {"due", "--data", data("alerts.dat")} + options);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QTEST(r.out, "expected");
+}
+
+void TestCli::dueInDutch()
+{
+    QFile::copy(QStringLiteral(KALVENTO_SOURCE_DIR "/resources/KalventoN.trn"), data("KalventoN.trn"));
+    const Run r = run({"due", "--data", data("alerts.dat"), "--days-after", "0"}, Language::Dutch);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("Morgen ( 8-12-2026 ) pay taxes \nOver 25 dagen ( 1-1-2027 ) rent \n"));
+}
+
+void TestCli::dueColours()
+{
+    Run r = run({"due", "--data", data("alerts.dat"), "--days-after", "0", "--color", "always"});
+    QCOMPARE(r.out, QStringLiteral("\x1b[38;2;0;128;0mTomorrow ( 8-12-2026 ) pay taxes \x1b[0m\n"
+                                   "\x1b[38;2;0;128;0mIn 25 days ( 1-1-2027 ) rent \x1b[0m\n"));
+    r = run({"due", "--data", data("alerts.dat"), "--color", "auto"});
+    QVERIFY(!r.out.contains(QLatin1Char('\x1b')));
+}
+
+void TestCli::nothingDue()
+{
+    const Run r = run({"due", "--data", data("alerts.dat"), "--now", "2026-06-10", "--days-after", "0"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("In 21 days ( 1-7-2026 ) rent \n"));
+    QVERIFY(TestSupport::writeFile(data("empty.dat"), QByteArray()));
+    const Run e = run({"due", "--data", data("empty.dat")});
+    QCOMPARE(e.out, QStringLiteral("No Alerts\n"));
+    QCOMPARE(run({"due", "--data", data("empty.dat"), "--lines"}).out, QString());
+    // Nothing written by due: no phrase table file appeared.
+    QVERIFY(!QFile::exists(data("KalventoE.trn")));
+}
+
+void TestCli::errors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList() << 2 << "no command given";
+    QTest::newRow("unknown command") << QStringList {"show"} << 2 << "unknown command show";
+    QTest::newRow("unknown option") << QStringList {"due", "--bogus"} << 2 << "unknown option --bogus";
+    QTest::newRow("days after too big") << QStringList {"due", "--days-after", "11"} << 2 << "--days-after must be";
+    QTest::newRow("days ahead not a number") << QStringList {"due", "--days-ahead", "x"} << 2 << "--days-ahead must be";
+    QTest::newRow("bad colour mode") << QStringList {"due", "--color", "red"} << 2 << "--color must be";
+    QTest::newRow("option of another command") << QStringList {"list", "--lines"} << 2 << "does not belong";
+    QTest::newRow("bad now") << QStringList {"due", "--now", "24-12-2026"} << 2 << "--now must be";
+    QTest::newRow("missing value") << QStringList {"due", "--data"} << 2 << "needs a value";
+    QTest::newRow("missing data file") << QStringList {"due", "--data", "/nonexistent/x.dat"} << 1
+                                       << "cannot find the data file /nonexistent/x.dat";
+}
+
+void TestCli::errors()
+{
+    QFETCH(QStringList, args);
+    const Run r = run(args);
+    QTEST(r.status, "status");
+    QFETCH(QString, message);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+}
+
+void TestCli::list()
+{
+    const Run r = run({"list", "--data", data("alerts.dat")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("Kalvento - Review of alerts 7-12-2026\n"
+                                   "\n"
+                                   "1st Date   When   Ahead   After Message\n"
+                                   "\n"
+                                   "8-12-2026  O      30      3  pay taxes\n"
+                                   "4-12-2020  EY      10      3  birthday of \u00C9lise\n"
+                                   "1-1-2026  EM      31      3  rent\n"));
+}
+
+void TestCli::addWritesTheFilesAsTheProgramSaves()
+{
+    const QByteArray before = TestSupport::readFile(data("alerts.dat"));
+    const Run r = run({"add", "--data", data("alerts.dat"), "--date", " 24-4-2027 ", "--when", "EY", "--message",
+        "dentist\nsecond line", "--colour", "FF"});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readFile(data("alerts!.dat")), before);
+    QVERIFY(QFile::exists(data("KalventoE.trn")));
+    // Every record carries the list-wide custom colour flag; the new row follows the default days ahead.
+    const QByteArray expected = rawRecord(QDate(2026, 12, 8), "O", 0, true, 0, "pay taxes")
+        + rawRecord(QDate(2020, 12, 4), "EY", 10, true, 0xFF, "birthday of \xC9lise")
+        + rawRecord(QDate(2026, 1, 1), "EM", 31, true, 0, "rent")
+        + rawRecord(QDate(2027, 4, 24), "EY", 0, true, 0xFF, "dentist");
+    QCOMPARE(TestSupport::readFile(data("alerts.dat")), expected);
+    QCOMPARE(TestSupport::readFile(data("alerts.csv")),
+        QByteArray("Kalvento,version 2.21c;8-12-2026;O;0;True;0;;pay taxes;\r\n"
+                   "Kalvento,version 2.21c;4-12-2020;EY;10;True;255;;birthday of \xC9lise;\r\n"
+                   "Kalvento,version 2.21c;1-1-2026;EM;31;True;0;;rent;\r\n"
+                   "Kalvento,version 2.21c;24-4-2027;EY;0;True;255;;dentist;\r\n"));
+    // The settings are never written.
+    QVERIFY(m_settings.values().isEmpty());
+
+    const Run again = run({"add", "--data", data("alerts.dat"), "--date", "1-5-2027", "--when", "O", "--message", "x"});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(TestSupport::readFile(data("alerts!!.dat")), before);
+    QCOMPARE(TestSupport::readFile(data("alerts!.dat")), expected);
+}
+
+void TestCli::addRejects_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("impossible date") << QStringList {"--date", "31-2-2027", "--when", "EY", "--message", "m"} << false
+                                     << 1 << "This date (31-2-2027)  is not correct.";
+    QTest::newRow("unknown when-code") << QStringList {"--date", "1-2-2027", "--when", "EX", "--message", "m"} << false
+                                       << 2 << "O ED EW EOW EEW EFW EM EOM EEM EQ EHY EY";
+    QTest::newRow("ahead out of range") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m", "--ahead", "32"}
+                                        << false << 2 << "--ahead must be";
+    QTest::newRow("bad colour") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m", "--colour", "red"}
+                                << false << 2 << "--colour must be";
+    QTest::newRow("no message") << QStringList {"--date", "1-2-2027", "--when", "EY"} << false << 2 << "add needs --message";
+    QTest::newRow("program runs") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m"} << true << 1
+                                  << "Kalvento is running";
+}
+
+void TestCli::addRejects()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, running);
+    m_running = running;
+    const QByteArray before = TestSupport::readFile(data("alerts.dat"));
+    const Run r = run(QStringList {"add", "--data", data("alerts.dat")} + args);
+    QTEST(r.status, "status");
+    QFETCH(QString, message);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(TestSupport::readFile(data("alerts.dat")), before);
+    QVERIFY(!QFile::exists(data("alerts!.dat")));
+}
+
+void TestCli::realProgram()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), data("config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data("share"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {"due", "--data", data("alerts.dat"), "--now", "2026-12-07T09:00", "--days-after", "0", "--long-date"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+        QStringLiteral("Tomorrow ( Tue 8 Dec 2026 ) pay taxes \nIn 25 days ( Fri 1 Jan 2027 ) rent \n"));
+
+    p.start(QStringLiteral(KALVENTO_CLI_PATH), {"due", "--data", data("missing.dat")});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(p.readAllStandardError().startsWith("kalvento-cli: cannot find the data file"));
+
+    p.start(QStringLiteral(KALVENTO_CLI_PATH), {"due", "--frobnicate"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 2);
+
+    p.start(QStringLiteral(KALVENTO_CLI_PATH), {"--version"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("kalvento-cli version 2.21c\n"));
+    QVERIFY(!QDir(data("config")).exists());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,315 @@
+// Loading and saving through the session: copies, the CSV export, and saves that fail.
+#include "TestSupport.h"
+#include "app/AlertSession.h"
+#include "app/SaveTransaction.h"
+#include "model/DataFile.h"
+#include "platform/DateValue.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class Memo final : public AlertSink
+{
+public:
+    void clearAlerts() override { lines.clear(); }
+    void appendAlertLine(const QString& text, quint32) override { lines << text; }
+    void moveCaretToStart() override { }
+    int alertLineCount() const override { return static_cast<int>(lines.size()); }
+    QStringList lines;
+};
+
+class Ui final : public SessionUi
+{
+public:
+    void requestDataFile() override { ++dataFileRequests; }
+    void showTimedNotice(const QString& text, int) override { notices << text; }
+    void showError(const QString& text) override { errors << text; }
+    void showInformation(const QString& text) override { informations << text; }
+    void openEditWindow() override { ++editWindows; }
+    int dataFileRequests = 0;
+    int editWindows = 0;
+    QStringList notices, errors, informations;
+};
+
+// Fails the n-th rename, or every write.
+class FailingOps final : public FileOps
+{
+public:
+    int failRename = 0;
+    bool failWrites = false;
+    int renames = 0;
+    bool write(const QString& path, const QByteArray& bytes) override
+    {
+        return !failWrites && FileOps::write(path, bytes);
+    }
+    bool rename(const QString& from, const QString& to) override
+    {
+        if (++renames == failRename)
+            return false;
+        return FileOps::rename(from, to);
+    }
+};
+
+QByteArray record(const char* code, QDate date, const char* message)
+{
+    DataFile::RecordValues v;
+    v.firstDate = DateValue::fromDate(date);
+    v.whenCode = code;
+    v.message = message;
+    return DataFile::encodeRecord(v);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString folder = dir.path() + QLatin1Char('/');
+    AlertList list;
+    PhraseTable phrases;
+    Settings settings;
+    MemorySettingsStore store;
+    RunState state;
+    FixedClock clock {TestSupport::at(2026, 12, 7, 9)};
+    LocaleDates dates = TestSupport::englishDates();
+    Ui ui;
+    Memo memo;
+    AlertSession session {{list, phrases, settings, store, state, clock, dates, Language::English, ui, memo}};
+
+    Fixture() { settings.dataFolder = folder; }
+    QString path(const QString& name) const { return folder + name; }
+    QByteArray bytes(const QString& name) const { return TestSupport::readFile(path(name)); }
+    void write(const QString& name, const QByteArray& b) const { QVERIFY(TestSupport::writeFile(path(name), b)); }
+    QStringList files() const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    void addRow(const QString& date, const QString& message)
+    {
+        const int row = list.gridRowCount();
+        list.setGridRowCount(row + 1);
+        list.setCell(AlertList::FirstDate, row, date);
+        list.setCell(AlertList::When, row, QStringLiteral("EY"));
+        list.setCell(AlertList::Ahead, row, QStringLiteral("30"));
+        list.setCell(AlertList::Message, row, message);
+    }
+};
+
+} // namespace
+
+class TestAlertSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadShowsTheDueAlerts();
+    void missingFileAsksForAnother();
+    void emptyFileStillGetsAWordOrder();
+    void droppedOnceAlertMarksUnsaved();
+    void threeSavesKeepTwoOlderCopies();
+    void savingAnOlderCopyBringsItBack();
+    void nothingToSave();
+    void badDateAbortsBeforeAnyFileChanges();
+    void failedStepLeavesEveryFile_data();
+    void failedStepLeavesEveryFile();
+    void fileNameRules_data();
+    void fileNameRules();
+};
+
+void TestAlertSession::loadShowsTheDueAlerts()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("O", QDate(2026, 12, 8), "pay taxes"));
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.state.dataLoaded);
+    QVERIFY(!f.state.unsavedChanges);
+    QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
+    QCOMPARE(f.list.cell(AlertList::FirstDate, 1), QStringLiteral("8-12-2026"));
+    QCOMPARE(f.memo.lines, QStringList {QStringLiteral("Tomorrow ( 8-12-2026 ) pay taxes ")});
+    f.settings.shortDate = false;
+    f.session.ComputeDueAlerts();
+    QCOMPARE(f.memo.lines, QStringList {QStringLiteral("Tomorrow ( Tue 8 Dec 2026 ) pay taxes ")});
+}
+
+void TestAlertSession::missingFileAsksForAnother()
+{
+    Fixture f;
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    QCOMPARE(f.ui.dataFileRequests, 1);
+    QVERIFY(!f.state.dataLoaded);
+    QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
+}
+
+void TestAlertSession::emptyFileStillGetsAWordOrder()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), QByteArray());
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.state.dataLoaded);
+    QCOMPARE(f.list.gridRowCount(), 2);
+    QCOMPARE(f.phrases.slot(0), QStringLiteral("#Period "));
+    QCOMPARE(f.phrases.word(PhraseTable::Text1), QStringLiteral("("));
+    QVERIFY(f.bytes(QStringLiteral("KalventoE.trn")).contains("Text1=#Period "));
+    QCOMPARE(f.memo.lines, QStringList {QStringLiteral("No Alerts")});
+    QVERIFY(f.state.noAlerts);
+}
+
+void TestAlertSession::droppedOnceAlertMarksUnsaved()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("O", QDate(2026, 10, 1), "long gone"));
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.state.unsavedChanges);
+    QCOMPARE(f.list.gridRowCount(), 2);
+}
+
+void TestAlertSession::threeSavesKeepTwoOlderCopies()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), QByteArray());
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.list.setCell(AlertList::FirstDate, 1, QStringLiteral("1-1-2027"));
+    f.list.setCell(AlertList::When, 1, QStringLiteral("EY"));
+    f.list.setCell(AlertList::Ahead, 1, QStringLiteral("30"));
+    QList<QByteArray> states;
+    for (const char* message : {"first", "second", "third"}) {
+        f.list.setCell(AlertList::Message, 1, QString::fromLatin1(message));
+        f.state.unsavedChanges = true;
+        QVERIFY(f.session.SpeedSaveClick());
+        QVERIFY(!f.state.unsavedChanges);
+        states << f.bytes(QStringLiteral("KalventoE.dat"));
+    }
+    QVERIFY(f.ui.errors.isEmpty());
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.dat")), states[2]);
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), states[1]);
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE!!.dat")), states[0]);
+    QCOMPARE(f.files(),
+        (QStringList {"KalventoE!!.dat", "KalventoE!!.trn", "KalventoE!.dat", "KalventoE!.trn", "KalventoE.csv",
+            "KalventoE.dat", "KalventoE.trn"}));
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.csv")), QByteArray("Kalvento,version 2.21c;1-1-2027;EY;0;False;0;;third;\r\n"));
+}
+
+void TestAlertSession::savingAnOlderCopyBringsItBack()
+{
+    Fixture f;
+    const QByteArray a = record("EY", QDate(2027, 1, 1), "a");
+    const QByteArray b = record("EY", QDate(2027, 1, 1), "b");
+    const QByteArray c = record("EY", QDate(2027, 1, 1), "c");
+    f.write(QStringLiteral("KalventoN.dat"), a);
+    f.write(QStringLiteral("KalventoN!.dat"), b);
+    f.write(QStringLiteral("KalventoN!!.dat"), c);
+    f.state.phraseFileName = QStringLiteral("KalventoE.trn");
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoN!!.dat"));
+    QCOMPARE(f.state.dataFileName, QStringLiteral("KalventoN!!.dat"));
+    QVERIFY(f.session.SpeedSaveClick());
+    QCOMPARE(f.state.dataFileName, QStringLiteral("KalventoN.dat"));
+    QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoN.dat"));
+    QCOMPARE(f.bytes(QStringLiteral("KalventoN.dat")), c);
+    QCOMPARE(f.bytes(QStringLiteral("KalventoN!.dat")), a);
+    QCOMPARE(f.bytes(QStringLiteral("KalventoN!!.dat")), b);
+}
+
+void TestAlertSession::nothingToSave()
+{
+    Fixture f;
+    const QByteArray before = record("EY", QDate(2027, 1, 1), "old");
+    f.write(QStringLiteral("KalventoE.dat"), before);
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.list.setGridRowCount(2);
+    f.list.setCell(AlertList::Message, 1, QString());
+    QVERIFY(f.session.SpeedSaveClick());
+    QCOMPARE(f.ui.informations, QStringList {QStringLiteral("Nothing to save.")});
+    QCOMPARE(f.ui.editWindows, 1);
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.dat")), QByteArray());
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), before);
+    QVERIFY(!f.state.unsavedChanges);
+}
+
+void TestAlertSession::badDateAbortsBeforeAnyFileChanges()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "a"));
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.write(QStringLiteral("KalventoE!.dat"), "older");
+    const QStringList filesBefore = f.files();
+    const QByteArray trnBefore = f.bytes(QStringLiteral("KalventoE.trn"));
+    f.addRow(QStringLiteral("31-2-2027"), QStringLiteral("bad"));
+    f.state.unsavedChanges = true;
+    QVERIFY(!f.session.SpeedSaveClick());
+    QCOMPARE(f.ui.errors.size(), 1);
+    QVERIFY2(f.ui.errors[0].contains(QStringLiteral("31-2-2027")), qPrintable(f.ui.errors[0]));
+    QVERIFY(f.state.unsavedChanges);
+    QCOMPARE(f.files(), filesBefore);
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.dat")), record("EY", QDate(2027, 1, 1), "a"));
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), QByteArray("older"));
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.trn")), trnBefore);
+}
+
+void TestAlertSession::failedStepLeavesEveryFile_data()
+{
+    QTest::addColumn<int>("failRename");
+    QTest::addColumn<bool>("failWrites");
+    QTest::newRow("disk full") << 0 << true;
+    // Renames in order: !!.dat aside, !.dat, .dat, !!.trn aside, !.trn, .trn, new .dat, new .trn,
+    // .csv aside, new .csv.
+    for (int n = 1; n <= 10; ++n)
+        QTest::addRow("rename %d fails", n) << n << false;
+}
+
+void TestAlertSession::failedStepLeavesEveryFile()
+{
+    QFETCH(int, failRename);
+    QFETCH(bool, failWrites);
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "current"));
+    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.write(QStringLiteral("KalventoE!.dat"), "previous");
+    f.write(QStringLiteral("KalventoE!!.dat"), "oldest");
+    f.write(QStringLiteral("KalventoE!.trn"), "previous trn");
+    f.write(QStringLiteral("KalventoE!!.trn"), "oldest trn");
+    f.write(QStringLiteral("KalventoE.csv"), "old csv");
+    QHash<QString, QByteArray> before;
+    for (const QString& name : f.files())
+        before.insert(name, f.bytes(name));
+
+    FailingOps ops;
+    ops.failRename = failRename;
+    ops.failWrites = failWrites;
+    f.session.setFileOps(&ops);
+    f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
+    f.state.unsavedChanges = true;
+    QVERIFY(!f.session.SpeedSaveClick());
+    QCOMPARE(f.ui.errors.size(), 1);
+    QVERIFY(f.ui.errors[0].startsWith(QStringLiteral("Unable to write to ")));
+    QVERIFY(f.state.unsavedChanges);
+    QCOMPARE(f.state.dataFileName, QStringLiteral("KalventoE.dat"));
+    QStringList expected = before.keys();
+    expected.sort();
+    QCOMPARE(f.files(), expected);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(f.bytes(it.key()), it.value());
+}
+
+void TestAlertSession::fileNameRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("plain") << "KalventoN.dat" << "KalventoN" << "KalventoN.dat";
+    QTest::newRow("older copy") << "KalventoN!!.dat" << "KalventoN" << "KalventoN!!.dat";
+    QTest::newRow("backup") << "x.bak" << "x" << "x.dat";
+    QTest::newRow("no extension") << "alerts" << "alerts" << "alerts.dat";
+    QTest::newRow("two dots") << "my.alerts.dat" << "my" << "my.dat";
+    QTest::newRow("folder") << "/home/u/x.bak" << "x" << "x.dat";
+}
+
+void TestAlertSession::fileNameRules()
+{
+    QFETCH(QString, name);
+    QTEST(AlertSession::fileBase(name), "base");
+    QTEST(AlertSession::dataFileNameFromChoice(name), "chosen");
+}
+
+QTEST_GUILESS_MAIN(TestAlertSession)
+#include "tst_alertsession.moc"
