@@ -74,6 +74,7 @@ QString AlertSession::dataFileNameFromChoice(const QString& chosenName)
 
 void AlertSession::StoreFileName(const QString& name)
 {
+    m_p.settings.fileName = name;
     ::StoreFileName(m_p.store, name);
 }
 

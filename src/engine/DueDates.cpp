@@ -63,9 +63,9 @@ DayFacts factsOf(qint64 dayNumber, bool withWeek = true)
     f.weekday = IsoWeekday(value);
     if (withWeek)
         f.week = WeekNumber(value);
-    f.day = date.day();
-    f.month = date.month();
-    f.monthLength = DaysInMonth(date.year(), date.month());
+    int year = 0;
+    date.getDate(&year, &f.month, &f.day);
+    f.monthLength = DaysInMonth(year, f.month);
     return f;
 }
 

@@ -28,18 +28,18 @@ bool LoadPhraseTable(const QByteArray& fileBytes, PhraseTable& table)
     const ProfileFile file = ProfileFile::fromBytes(fileBytes);
     const QString placeholder = table.language() == Language::Dutch ? QStringLiteral("Tekst") : QStringLiteral("Text");
 
-    std::array<QString, PhraseTable::kSlots> slots;
+    std::array<QString, PhraseTable::kSlots> order;
     bool noOrder = true;
     for (int i = 0; i < PhraseTable::kSlots; ++i) {
-        slots[i] = file.readString(kOrder, slotKey(i), placeholder + QString::number(i + 1)) + QLatin1Char(' ');
-        noOrder = noOrder && isPlaceholder(slots[i], i);
+        order[i] = file.readString(kOrder, slotKey(i), placeholder + QString::number(i + 1)) + QLatin1Char(' ');
+        noOrder = noOrder && isPlaceholder(order[i], i);
     }
     for (int w = 0; w < PhraseTable::WordCount; ++w) {
         const auto word = static_cast<PhraseTable::Word>(w);
         table.setWord(word, file.readString(kTranslation, PhraseTable::key(word), PhraseTable::defaultWord(word)));
     }
     if (!noOrder) {
-        table.setSlots(slots);
+        table.setSlots(order);
         return false;
     }
     table.setSlots(PhraseTable::defaultOrder(table.language()));

@@ -40,10 +40,11 @@ public:
         m_slots[index] = token;
         m_generation = nextGeneration();
     }
-    const std::array<QString, kSlots>& slots() const { return m_slots; }
-    void setSlots(const std::array<QString, kSlots>& slots)
+    // (Not `slots`: that is a Qt keyword macro.)
+    const std::array<QString, kSlots>& slotTokens() const { return m_slots; }
+    void setSlots(const std::array<QString, kSlots>& tokens)
     {
-        m_slots = slots;
+        m_slots = tokens;
         m_generation = nextGeneration();
     }
     // A stamp that changes with every change of a slot or word (process-wide unique, so a copied

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -17,14 +18,92 @@ constexpr qsizetype kMaxShown = 255;
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-void appendEncoded(QByteArray& out, QStringView text)
+void appendEncoded(std::vector<char>& out, QStringView text)
 {
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(text.size()));
+    char* d = out.data() + start;
+    size_t n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            d[n++] = static_cast<char>(u);
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        out.append(Win1252::encodeChar(c));
+        d[n++] = Win1252::encodeChar(QChar(u));
     }
+    out.resize(start + n);
+}
+
+// Windows-1252 agrees with Latin-1 outside 0x80..0x9F, and Latin-1 decoding is the fast one.
+QString decodeLine(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && u < 0xA0)
+            return Win1252::decode(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// The order code as one number whose order is the byte order of the line's first four bytes.
+quint32 orderKey(const QByteArray& line)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(line.constData());
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// Plain byte order of whole lines (a prefix first). The lines of one day share a long start
+// (order code, colour field, period and date), so each day's lines are compared from the end of
+// what they all have in common.
+void sortLines(std::vector<QByteArray>& lines)
+{
+    struct Entry
+    {
+        quint32 key;
+        quint32 index;
+    };
+    std::vector<Entry> order(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        order[i] = {orderKey(lines[i]), static_cast<quint32>(i)};
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+
+    for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && order[end].key == order[begin].key)
+            ++end;
+        if (end - begin > 1) {
+            const QByteArray& first = lines[order[begin].index];
+            qsizetype common = first.size();
+            for (size_t i = begin + 1; i < end && common > 4; ++i) {
+                const QByteArray& l = lines[order[i].index];
+                const qsizetype n = std::min(common, l.size());
+                qsizetype k = 4;
+                while (k < n && first[k] == l[k])
+                    ++k;
+                common = k;
+            }
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                [&lines, common](const Entry& a, const Entry& b) {
+                    const QByteArray& x = lines[a.index];
+                    const QByteArray& y = lines[b.index];
+                    const qsizetype n = std::min(x.size(), y.size()) - common;
+                    const int c = n > 0 ? std::memcmp(x.constData() + common, y.constData() + common, size_t(n)) : 0;
+                    return c != 0 ? c < 0 : x.size() < y.size();
+                });
+        }
+        begin = end;
+    }
+
+    std::vector<QByteArray> sorted;
+    sorted.reserve(lines.size());
+    for (const Entry& e : order)
+        sorted.push_back(std::move(lines[e.index]));
+    lines.swap(sorted);
 }
 
 // The day code in decimal, cut to four characters or padded on the left with "0".
@@ -175,26 +254,27 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
     if (!day->filled)
         fillDay(dayCode, *day);
 
-    QByteArray line;
-    line.reserve(kSentenceStart + day->period.size() + day->date.size() + message.size() + 16);
+    // Built in a reused scratch line; the buffer gets one allocation per line.
+    std::vector<char>& line = m_scratch;
     line.resize(kSentenceStart);
+    const auto append = [&line](const QByteArray& piece) { line.insert(line.end(), piece.begin(), piece.end()); };
     for (Piece p : m_pieces) {
         switch (p) {
         case Piece::None: continue;
         case Piece::Period:
             if (!day->hasPeriod)
                 continue;
-            line.append(day->period);
+            append(day->period);
             break;
-        case Piece::Text1: line.append(m_freeTexts[0]); break;
-        case Piece::Text2: line.append(m_freeTexts[1]); break;
-        case Piece::Text3: line.append(m_freeTexts[2]); break;
-        case Piece::Date: line.append(day->date); break;
+        case Piece::Text1: append(m_freeTexts[0]); break;
+        case Piece::Text2: append(m_freeTexts[1]); break;
+        case Piece::Text3: append(m_freeTexts[2]); break;
+        case Piece::Date: append(day->date); break;
         case Piece::Message: appendEncoded(line, message); break;
         }
-        line.append(' ');
+        line.push_back(' ');
     }
-    if (line.size() == kSentenceStart)
+    if (line.size() == static_cast<size_t>(kSentenceStart))
         return;
     char& firstChar = line[kSentenceStart];
     if (firstChar >= 'a' && firstChar <= 'z')
@@ -216,20 +296,21 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
 
     if (m_mode == Mode::Display) {
         writeOrderCode(line.data(), dayCode);
-        m_buffer.push_back(std::move(line));
+        m_buffer.emplace_back(line.data(), static_cast<qsizetype>(line.size()));
     } else if (m_preview) {
-        m_preview->appendAlertLine(Win1252::decode(QByteArrayView(line).mid(kSentenceStart)), colour);
+        m_preview->appendAlertLine(
+            decodeLine(QByteArrayView(line.data() + kSentenceStart, line.size() - kSentenceStart)), colour);
     }
 }
 
 void SentenceBuilder::DeliverAlertLines(AlertSink& memo)
 {
     if (m_mode == Mode::Display && !m_buffer.empty()) {
-        std::sort(m_buffer.begin(), m_buffer.end());
+        sortLines(m_buffer);
         memo.clearAlerts();
         for (const QByteArray& line : m_buffer) {
-            const QByteArrayView sentence = QByteArrayView(line).mid(kSentenceStart);
-            memo.appendAlertLine(Win1252::decode(sentence.left(std::min(sentence.size(), kMaxShown))), colourField(line));
+            const QByteArrayView sentence = QByteArrayView(line).sliced(kSentenceStart);
+            memo.appendAlertLine(decodeLine(sentence.first(std::min(sentence.size(), kMaxShown))), colourField(line));
         }
     }
     memo.moveCaretToStart();

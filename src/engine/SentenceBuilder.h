@@ -73,4 +73,5 @@ private:
     std::array<Piece, PhraseTable::kSlots> m_pieces {};
     std::array<QByteArray, 3> m_freeTexts;
     std::array<DayPieces, kCachedDayCodes> m_days;
+    std::vector<char> m_scratch;
 };

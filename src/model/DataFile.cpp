@@ -6,9 +6,9 @@
 #include "platform/Win1252.h"
 
 #include <QtEndian>
-
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -31,26 +31,30 @@ constexpr int kMessageWidth = 255;
 constexpr double kFirstValidDate = -693593.0;
 constexpr double kPastLastValidDate = 2958466.0;
 
-// Fills `buffer` from the device; the byte count read, or -1 on a device error.
-qint64 readFully(QIODevice& in, char* buffer, qint64 size)
+// Fills `buffer` from the device as far as it goes; `failed` tells a device error from the end.
+qint64 readFully(QIODevice& in, char* buffer, qint64 size, bool& failed)
 {
     qint64 got = 0;
     while (got < size) {
         const qint64 n = in.read(buffer + got, size - got);
         if (n < 0)
-            return -1;
-        if (n == 0)
+            failed = true;
+        if (n <= 0)
             break;
         got += n;
     }
     return got;
 }
 
-// Texts many records share (codes, numbers, colours) are built once and then shared.
+// Texts many records share (dates, codes, numbers, colours) are built once and then shared.
 class RowTexts
 {
 public:
-    explicit RowTexts(const DateText& dates) : m_dates(dates) { }
+    // The date cache grows with the file, up to about 45 years of distinct days.
+    RowTexts(const DateText& dates, qint64 expectedRecords)
+        : m_dates(dates)
+        , m_datesByDay(std::bit_ceil(static_cast<size_t>(std::clamp<qint64>(expectedRecords, 16, 16384))))
+    { }
 
     const QString& whenCode(const char* bytes, int length)
     {
@@ -59,17 +63,18 @@ public:
             if (code == key)
                 return text;
         }
+        // Odd codes in a damaged file are not kept, so the search stays short.
+        if (m_codes.size() >= kMaxCodes)
+            return m_scratch = Win1252::decode(key);
         m_codes.push_back({key.toByteArray(), Win1252::decode(key)});
         return m_codes.back().second;
     }
 
     const QString& number(quint16 value)
     {
-        QString& s = m_numbers[value & 0xFF];
-        if (value > 0xFF) {
-            m_scratch = QString::number(value);
-            return m_scratch;
-        }
+        if (value >= m_numbers.size())
+            return m_scratch = QString::number(value);
+        QString& s = m_numbers[value];
         if (s.isNull())
             s = QString::number(value);
         return s;
@@ -77,11 +82,12 @@ public:
 
     const QString& colour(quint32 value)
     {
-        if (value != m_lastColour || m_colourText.isNull()) {
-            m_lastColour = value;
-            m_colourText = ColourValueToText(value);
+        ColourSlot& slot = m_colours[(value ^ (value >> 8) ^ (value >> 16)) % m_colours.size()];
+        if (slot.text.isNull() || slot.value != value) {
+            slot.value = value;
+            slot.text = ColourValueToText(value);
         }
-        return m_colourText;
+        return slot.text;
     }
 
     const QString& date(double value)
@@ -105,18 +111,23 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxCodes = 32;
     const DateText& m_dates;
     std::vector<std::pair<QByteArray, QString>> m_codes;
     std::array<QString, 256> m_numbers;
     QString m_scratch;
-    quint32 m_lastColour = 0;
-    QString m_colourText;
+    struct ColourSlot
+    {
+        quint32 value = 0;
+        QString text;
+    };
+    std::array<ColourSlot, 256> m_colours;
     struct DateSlot
     {
         qint64 day = 0;
         QString text;
     };
-    std::vector<DateSlot> m_datesByDay = std::vector<DateSlot>(4096);
+    std::vector<DateSlot> m_datesByDay;
 };
 
 // The first date a row shows: the old day-number form converted, 0 the present moment. A value
@@ -138,12 +149,13 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
 {
     LoadResult result;
     std::vector<AlertList::Row> rows;
+    qint64 expected = 1024;
     if (!in.isSequential()) {
-        const qint64 records = (in.size() - in.pos()) / kRecordSize;
-        rows.reserve(static_cast<size_t>(std::clamp<qint64>(records, 0, 1 << 20)));
+        expected = std::clamp<qint64>((in.size() - in.pos()) / kRecordSize, 0, 1 << 17);
+        rows.reserve(static_cast<size_t>(expected));
     }
 
-    RowTexts texts(dates);
+    RowTexts texts(dates, expected);
     bool customColour = list.customColour();
     bool failed = false;
     qint64 recordsRead = 0;
@@ -151,12 +163,8 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
     constexpr int kChunkRecords = 64;
     std::vector<char> chunk(kChunkRecords * kRecordSize);
     for (bool more = true; more;) {
-        const qint64 got = readFully(in, chunk.data(), static_cast<qint64>(chunk.size()));
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        more = got == static_cast<qint64>(chunk.size());
+        const qint64 got = readFully(in, chunk.data(), static_cast<qint64>(chunk.size()), failed);
+        more = !failed && got == static_cast<qint64>(chunk.size());
         const qint64 complete = got / kRecordSize;
         recordsRead += complete;
         for (qint64 k = 0; k < complete; ++k) {
@@ -210,7 +218,8 @@ RecordValues recordValues(AlertList& list, int row, const DateText& dates, int d
     v.colour = static_cast<qint32>(ColourTextToValue(colourCell));
     list.setCell(AlertList::ColourText, row, colourCell);
     // Two UTF-16 units per character at most; Windows-1252 has one byte per character.
-    v.message = Win1252::encode(QStringView(list.cell(AlertList::Message, row)).left(2 * kMessageWidth)).left(kMessageWidth);
+    v.message
+        = Win1252::encode(QStringView(list.cell(AlertList::Message, row)).left(2 * kMessageWidth)).left(kMessageWidth);
     return v;
 }
 

@@ -55,7 +55,8 @@ QByteArray encodeRecord(const RecordValues& values);
 // Checks every row that would be saved; throws UserError naming the first faulty cell.
 void validate(const AlertList& list, const DateText& dates);
 
-// Writes every row with a first date; returns false when the device fails.
+// Writes every row with a first date; returns false when the device fails. Runs validate() first,
+// so a faulty row throws before anything is written.
 bool write(QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead);
 
 } // namespace DataFile

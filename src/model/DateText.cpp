@@ -3,9 +3,12 @@
 #include "platform/DateValue.h"
 #include "platform/UserError.h"
 
+#include <algorithm>
+
 namespace {
 
-const char* const kEnglishMonths[12] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+const char* const kEnglishMonths[12]
+    = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
 std::optional<quint32> parseHex(QStringView s)
 {
@@ -37,6 +40,18 @@ QString withoutSpaces(const QString& text)
     return out;
 }
 
+// "mmm" in any letter case; the due-date computation asks this for every row.
+bool containsMmm(const QString& format)
+{
+    int run = 0;
+    for (QChar c : format) {
+        run = (c == QLatin1Char('m') || c == QLatin1Char('M')) ? run + 1 : 0;
+        if (run == 3)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString TwoDigitMonth(int month)
@@ -46,7 +61,19 @@ QString TwoDigitMonth(int month)
 
 QString ColourValueToText(quint32 value)
 {
-    return QString::number(value, 16).toUpper().rightJustified(6, QLatin1Char(' '));
+    // Built in place: the reader calls this once per record.
+    char16_t digits[8];
+    int n = 0;
+    do {
+        digits[n++] = u"0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    const int width = std::max(n, 6);
+    QString out(width, QLatin1Char(' '));
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (int i = 0; i < n; ++i)
+        d[width - 1 - i] = digits[i];
+    return out;
 }
 
 std::optional<quint32> tryColourTextValue(const QString& text)
@@ -61,7 +88,8 @@ quint32 ColourTextValue(const QString& text)
 {
     const auto v = tryColourTextValue(text);
     if (!v)
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(QStringLiteral("$") + withoutSpaces(text)));
+        throw UserError(
+            QStringLiteral("'%1' is not a valid integer value").arg(QStringLiteral("$") + withoutSpaces(text)));
     return *v;
 }
 
@@ -92,7 +120,7 @@ int DecimalCellValue(const QString& text)
 double DateText::ParseDateText(const QString& text) const
 {
     const QString& format = m_dates.shortDatePattern();
-    if (!format.contains(QLatin1String("mmm"), Qt::CaseInsensitive)) {
+    if (!containsMmm(format)) {
         if (const auto d = m_dates.tryParseShort(text))
             return DateValue::fromDate(*d);
         return DateValue::fromDate(m_dates.parseShort(text));

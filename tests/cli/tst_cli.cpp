@@ -1,5 +1,5 @@
 // kalvento-cli: due, list and add, in process and as the real program.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "cli/Cli.h"
 #include "platform/DateValue.h"
 
@@ -113,7 +113,7 @@ void TestCli::due_data()
     QTest::newRow("month names") << QStringList {"--days-after=0", "--date-format", "dd-MMM-yyyy"}
                                  << "Tomorrow ( 08-Dec-2026 ) pay taxes \nIn 25 days ( 01-Jan-2027 ) rent \n";
     QTest::newRow("buffer lines") << QStringList {"--lines"}
-                                  << "0006FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
+                                  << "0007FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
                                      "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
                                      "0035008000In 25 days ( 1-1-2027 ) rent \n";
     QTest::newRow("another now") << QStringList {"--now", "2026-12-31T23:59"}

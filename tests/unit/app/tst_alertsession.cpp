@@ -1,5 +1,5 @@
 // Loading and saving through the session: copies, the CSV export, and saves that fail.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "app/AlertSession.h"
 #include "app/SaveTransaction.h"
 #include "model/DataFile.h"

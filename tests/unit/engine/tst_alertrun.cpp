@@ -1,6 +1,6 @@
 // A whole due computation: events, sentences, delivery, "No Alerts" and errors.
 #include "FakeAlertSink.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "engine/AlertRun.h"
 #include "engine/PhraseFile.h"
 

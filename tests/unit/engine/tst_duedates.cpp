@@ -1,5 +1,5 @@
 // Which rows fall due on which day offsets.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "engine/DueDates.h"
 #include "platform/UserError.h"
 
@@ -74,7 +74,10 @@ private slots:
         QTest::newRow("O at days ahead") << mar10 << 3 << "9-4-2026" << "O" << "30" << QList<int> {30};
         QTest::newRow("O beyond days ahead") << mar10 << 3 << "9-4-2026" << "O" << "29" << QList<int> {};
         QTest::newRow("O today, days after 0") << mar10 << 0 << "10-3-2026" << "O" << "0" << QList<int> {0};
-        QTest::newRow("O empty date is now") << mar10 << 0 << "" << "O" << "0" << QList<int> {0};
+        // An empty first date is the present moment, time of day included, so the activation test
+        // only lets it in from noon on.
+        QTest::newRow("O empty date, morning") << mar10 << 0 << "" << "O" << "0" << QList<int> {};
+        QTest::newRow("O empty date, afternoon") << at(2026, 3, 10, 13) << 0 << "" << "O" << "0" << QList<int> {0};
         QTest::newRow("O 40 days ahead") << mar10 << 0 << "19-4-2026" << "O" << "40" << QList<int> {40};
         QTest::newRow("O days ahead with blanks") << mar10 << 0 << "12-3-2026" << "O" << " 5 " << QList<int> {2};
 

@@ -33,7 +33,7 @@ private slots:
         QFETCH(QString, first);
         PhraseTable table(language);
         QVERIFY(PhraseFile::LoadPhraseTable({}, table));
-        QCOMPARE(table.slots(), PhraseTable::defaultOrder(language));
+        QCOMPARE(table.slotTokens(), PhraseTable::defaultOrder(language));
         QCOMPARE(table.slot(0), first);
         QCOMPARE(table.word(PhraseTable::Text1), QStringLiteral("("));
         QCOMPARE(table.word(PhraseTable::Text2), QStringLiteral(")"));
@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(table.word(PhraseTable::Today), QStringLiteral("vandaag"));
         QCOMPARE(table.word(PhraseTable::Text1), QStringLiteral("("));
         QCOMPARE(table.word(PhraseTable::Text3), QStringLiteral("-"));
-        QCOMPARE(table.slots(), PhraseTable::defaultOrder(Language::Dutch));
+        QCOMPARE(table.slotTokens(), PhraseTable::defaultOrder(Language::Dutch));
     }
 
     void placeholdersOfEitherLanguage_data()
@@ -74,7 +74,7 @@ private slots:
         PhraseTable table(Language::English);
         QCOMPARE(PhraseFile::LoadPhraseTable(file, table), noOrder);
         if (noOrder)
-            QCOMPARE(table.slots(), PhraseTable::defaultOrder(Language::English));
+            QCOMPARE(table.slotTokens(), PhraseTable::defaultOrder(Language::English));
     }
 
     void partialOrderKeepsPlaceholders()
@@ -90,15 +90,15 @@ private slots:
     void orderWithoutTrailingSpaceAndKeysInAnyCase()
     {
         const QByteArray file = lines({"; edited by hand", "[order]", "TEXT1=#Message", "text2 = #Period   ",
-            "Text3=\"#Date \"", "Text4=-", "Text5=#Text1", "Text6=#Text2", "", "[TRANSLATION]",
-            "the day before yesterday=eergisteren", "no alerts = Niets te melden"});
+            "Text3=#Date", "Text4=-", "Text5=#Text1", "Text6=#Text2", "", "[TRANSLATION]",
+            "the day before yesterday=eergisteren", "no alerts = \"Niets te melden \""});
         PhraseTable table(Language::English);
         QVERIFY(!PhraseFile::LoadPhraseTable(file, table));
         const std::array<QString, 6> expected = {QStringLiteral("#Message "), QStringLiteral("#Period "),
             QStringLiteral("#Date "), QStringLiteral("- "), QStringLiteral("#Text1 "), QStringLiteral("#Text2 ")};
-        QCOMPARE(table.slots(), expected);
+        QCOMPARE(table.slotTokens(), expected);
         QCOMPARE(table.word(PhraseTable::DayBeforeYesterday), QStringLiteral("eergisteren"));
-        QCOMPARE(table.word(PhraseTable::NoAlerts), QStringLiteral("Niets te melden"));
+        QCOMPARE(table.word(PhraseTable::NoAlerts), QStringLiteral("Niets te melden "));
         QCOMPARE(table.word(PhraseTable::Text1), QStringLiteral("Text1"));
     }
 
@@ -137,7 +137,7 @@ private slots:
 
         PhraseTable again(Language::English);
         QVERIFY(!PhraseFile::LoadPhraseTable(saved.toLatin1(), again));
-        QCOMPARE(again.slots(), table.slots());
+        QCOMPARE(again.slotTokens(), table.slotTokens());
         for (int w = 0; w < PhraseTable::WordCount; ++w)
             QCOMPARE(again.word(PhraseTable::Word(w)), table.word(PhraseTable::Word(w)));
     }

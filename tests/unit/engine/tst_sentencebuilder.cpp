@@ -1,6 +1,6 @@
 // Sentences of due events, the sentence buffer and its delivery.
 #include "FakeAlertSink.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "engine/PhraseFile.h"
 #include "engine/SentenceBuilder.h"
 #include "platform/UserError.h"
@@ -18,11 +18,11 @@ private:
     PhraseTable m_phrases {Language::English};
     SentenceBuilder m_builder {m_phrases, m_locale};
 
-    void setSlots(const QStringList& slots)
+    void setSlots(const QStringList& tokens)
     {
         std::array<QString, PhraseTable::kSlots> s;
         for (int i = 0; i < PhraseTable::kSlots; ++i)
-            s[i] = slots.value(i, QStringLiteral("- "));
+            s[i] = tokens.value(i, QStringLiteral("- "));
         m_phrases.setSlots(s);
     }
     QByteArray onlyLine()
@@ -101,7 +101,7 @@ private slots:
 
     void sentence_data()
     {
-        QTest::addColumn<QStringList>("slots");
+        QTest::addColumn<QStringList>("order");
         QTest::addColumn<int>("dayCode");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("sentence");
@@ -127,11 +127,11 @@ private slots:
     }
     void sentence()
     {
-        QFETCH(QStringList, slots);
+        QFETCH(QStringList, order);
         QFETCH(int, dayCode);
         QFETCH(QString, message);
         QFETCH(QByteArray, sentence);
-        setSlots(slots);
+        setSlots(order);
         m_builder.BuildAlertLine(dayCode, message, QString());
         QCOMPARE(onlyLine().mid(10), sentence);
     }

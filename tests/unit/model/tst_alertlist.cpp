@@ -25,9 +25,9 @@ void TestAlertList::headers_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("english") << Language::English
-                             << QStringList{"1st Date", " When ", " Ahead", "Message", "Color", "Color Value"};
+                             << QStringList {"1st Date", " When ", " Ahead", "Message", "Color", "Color Value"};
     QTest::newRow("dutch") << Language::Dutch
-                           << QStringList{"1e Datum", "Wanneer", "Vooraf", "Bericht", "Kleur", "Kleurwaarde"};
+                           << QStringList {"1e Datum", "Wanneer", "Vooraf", "Bericht", "Kleur", "Kleurwaarde"};
 }
 
 void TestAlertList::headers()
@@ -89,7 +89,7 @@ void TestAlertList::cellAccess()
     QCOMPARE(list.headerData(AlertList::Message, Qt::Horizontal).toString(), QString("Bericht"));
     QCOMPARE(header.count(), 1);
 
-    list.setRows({AlertList::Row{"1-1-2024", "O", "3", "a", "", "     0"}});
+    list.setRows({AlertList::Row {"1-1-2024", "O", "3", "a", "", "     0"}});
     QCOMPARE(list.gridRowCount(), 2);
     QCOMPARE(list.cell(AlertList::ColourText, 1), QString("     0"));
     list.clearRows();
@@ -101,10 +101,10 @@ void TestAlertList::emptyForSave_data()
 {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("empty");
-    QTest::newRow("header only") << QStringList{} << true;
-    QTest::newRow("one row, empty message") << QStringList{""} << true;
-    QTest::newRow("one row with message") << QStringList{"pay"} << false;
-    QTest::newRow("two rows, empty messages") << QStringList{"", ""} << false;
+    QTest::newRow("header only") << QStringList {} << true;
+    QTest::newRow("one row, empty message") << QStringList {""} << true;
+    QTest::newRow("one row with message") << QStringList {"pay"} << false;
+    QTest::newRow("two rows, empty messages") << QStringList {"", ""} << false;
 }
 
 void TestAlertList::emptyForSave()

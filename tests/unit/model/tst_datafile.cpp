@@ -1,13 +1,11 @@
 // The alert data file: reading records into the list, the values saved per row, and writing.
 #include "model/DataFile.h"
-
-#include "support/TestSupport.h"
 #include "platform/DateValue.h"
 #include "platform/UserError.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QTest>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -57,7 +55,10 @@ QByteArray record(const Rec& r)
 class FailingDevice : public QIODevice
 {
 public:
-    FailingDevice(QByteArray data, qint64 readLimit) : m_data(std::move(data)), m_limit(readLimit) { }
+    FailingDevice(QByteArray data, qint64 readLimit)
+        : m_data(std::move(data))
+        , m_limit(readLimit)
+    { }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
@@ -136,11 +137,11 @@ void TestDataFile::read_data()
     const QStringList oneRow = row("24-4-2024", "EY", "30", "message text");
     const QStringList twoRow = row("25-4-2024", "EM", "3", "second");
 
-    QTest::newRow("0 bytes") << QByteArray() << 30 << Rows{kEmptyRow} << false << false << 0;
-    QTest::newRow("fewer than 369 bytes") << one.left(368) << 30 << Rows{kEmptyRow} << false << false << 0;
-    QTest::newRow("one record") << one << 30 << Rows{oneRow} << true << false << 1;
-    QTest::newRow("truncated last record") << one + two + one.left(100) << 30 << Rows{oneRow, twoRow} << true
-                                           << false << 2;
+    QTest::newRow("0 bytes") << QByteArray() << 30 << Rows {kEmptyRow} << false << false << 0;
+    QTest::newRow("fewer than 369 bytes") << one.left(368) << 30 << Rows {kEmptyRow} << false << false << 0;
+    QTest::newRow("one record") << one << 30 << Rows {oneRow} << true << false << 1;
+    QTest::newRow("truncated last record")
+        << one + two + one.left(100) << 30 << Rows {oneRow, twoRow} << true << false << 2;
 
     // One-time alerts dated 10 days ago: kept while the days ahead reach past the present moment.
     const Rec tenDaysAgo {.date = kApril24 - 10, .code = "O", .message = "once"};
@@ -149,60 +150,57 @@ void TestDataFile::read_data()
     Rec drop = tenDaysAgo;
     drop.ahead = 5;
     QTest::newRow("once, 15 days ahead, kept")
-        << record(keep) << 30 << Rows{row("14-4-2024", "O", "15", "once")} << true << false << 1;
+        << record(keep) << 30 << Rows {row("14-4-2024", "O", "15", "once")} << true << false << 1;
     QTest::newRow("once, 5 days ahead, dropped")
-        << record(keep) + record(drop) << 30 << Rows{row("14-4-2024", "O", "15", "once")} << true << true << 1;
-    QTest::newRow("only dropped records") << record(drop) + record(drop) << 30 << Rows{kEmptyRow} << true << true << 0;
-    QTest::newRow("once, default ahead decides") << record(tenDaysAgo) << 5 << Rows{kEmptyRow} << true << true << 0;
+        << record(keep) + record(drop) << 30 << Rows {row("14-4-2024", "O", "15", "once")} << true << true << 1;
+    QTest::newRow("only dropped records") << record(drop) + record(drop) << 30 << Rows {kEmptyRow} << true << true << 0;
+    QTest::newRow("once, default ahead decides") << record(tenDaysAgo) << 5 << Rows {kEmptyRow} << true << true << 0;
     // The time of day counts: first date + ahead equal to the present moment is past.
     Rec atNow {.date = kNow - 5, .code = "O", .ahead = 5};
-    QTest::newRow("once, ending exactly now") << record(atNow) << 30 << Rows{kEmptyRow} << true << true << 0;
+    QTest::newRow("once, ending exactly now") << record(atNow) << 30 << Rows {kEmptyRow} << true << true << 0;
     atNow.date = kApril24 - 4;
     QTest::newRow("once, ending tonight")
-        << record(atNow) << 30 << Rows{row("20-4-2024", "O", "5", "message text")} << true << false << 1;
+        << record(atNow) << 30 << Rows {row("20-4-2024", "O", "5", "message text")} << true << false << 1;
     // Only the exact code "O" is a one-time alert.
     Rec other = drop;
     other.code = "o";
     QTest::newRow("lower-case o is not once")
-        << record(other) << 30 << Rows{row("14-4-2024", "o", "5", "once")} << true << false << 1;
+        << record(other) << 30 << Rows {row("14-4-2024", "o", "5", "once")} << true << false << 1;
 
     // Old day numbers: converted, but a one-time alert is judged on the stored value.
     QTest::newRow("day number above 700000")
-        << record({.date = kApril24 + 693594, .ahead = 2}) << 30 << Rows{row("24-4-2024", "EY", "2", "message text")}
+        << record({.date = kApril24 + 693594, .ahead = 2}) << 30 << Rows {row("24-4-2024", "EY", "2", "message text")}
         << true << false << 1;
     QTest::newRow("old day number, once, kept")
         << record({.date = kApril24 - 10 + 693594, .code = "O", .ahead = 1}) << 30
-        << Rows{row("14-4-2024", "O", "1", "message text")} << true << false << 1;
-    QTest::newRow("first date 0 is today") << record({.date = 0}) << 30 << Rows{row("24-4-2024", "EY", "30", "message text")}
-                                           << true << false << 1;
+        << Rows {row("14-4-2024", "O", "1", "message text")} << true << false << 1;
+    QTest::newRow("first date 0 is today")
+        << record({.date = 0}) << 30 << Rows {row("24-4-2024", "EY", "30", "message text")} << true << false << 1;
     QTest::newRow("days ahead 0 is the default")
-        << record({.ahead = 0}) << 12 << Rows{row("24-4-2024", "EY", "12", "message text")} << true << false << 1;
-    QTest::newRow("days ahead 16 bits")
-        << record({.ahead = 40000}) << 30 << Rows{row("24-4-2024", "EY", "40000", "message text")} << true << false
-        << 1;
+        << record({.ahead = 0}) << 12 << Rows {row("24-4-2024", "EY", "12", "message text")} << true << false << 1;
+    QTest::newRow("days ahead 16 bits") << record({.ahead = 40000}) << 30
+                                        << Rows {row("24-4-2024", "EY", "40000", "message text")} << true << false << 1;
 
     // Lengths: never beyond their fields, bytes after them ignored.
-    QTest::newRow("code length above 3")
-        << record({.code = "EOW", .codeLength = 200}) << 30 << Rows{row("24-4-2024", "EOW", "30", "message text")}
-        << true << false << 1;
+    QTest::newRow("code length above 3") << record({.code = "EOW", .codeLength = 200}) << 30
+                                         << Rows {row("24-4-2024", "EOW", "30", "message text")} << true << false << 1;
     QTest::newRow("code shorter than its bytes")
-        << record({.code = "EMX", .codeLength = 2}) << 30 << Rows{row("24-4-2024", "EM", "30", "message text")}
-        << true << false << 1;
+        << record({.code = "EMX", .codeLength = 2}) << 30 << Rows {row("24-4-2024", "EM", "30", "message text")} << true
+        << false << 1;
     QTest::newRow("message shorter than its bytes")
-        << record({.message = "message text", .messageLength = 7}) << 30 << Rows{row("24-4-2024", "EY", "30", "message")}
-        << true << false << 1;
+        << record({.message = "message text", .messageLength = 7}) << 30
+        << Rows {row("24-4-2024", "EY", "30", "message")} << true << false << 1;
     const QByteArray full(255, 'm');
-    QTest::newRow("message of 255")
-        << record({.message = full}) << 30 << Rows{row("24-4-2024", "EY", "30", QString(255, 'm'))} << true << false
-        << 1;
+    QTest::newRow("message of 255") << record({.message = full}) << 30
+                                    << Rows {row("24-4-2024", "EY", "30", QString(255, 'm'))} << true << false << 1;
     QTest::newRow("windows-1252 message")
         << record({.message = "caf\xE9 \x80 5 \x81"}) << 30
-        << Rows{row("24-4-2024", "EY", "30", QString::fromUtf8("café € 5 \u0081"))} << true << false << 1;
+        << Rows {row("24-4-2024", "EY", "30", QString::fromUtf8("café € 5 \u0081"))} << true << false << 1;
 
     QTest::newRow("colour red") << record({.colour = 255}) << 30
-                                << Rows{row("24-4-2024", "EY", "30", "message text", "    FF")} << true << false << 1;
+                                << Rows {row("24-4-2024", "EY", "30", "message text", "    FF")} << true << false << 1;
     QTest::newRow("colour negative") << record({.colour = -1}) << 30
-                                     << Rows{row("24-4-2024", "EY", "30", "message text", "FFFFFFFF")} << true << false
+                                     << Rows {row("24-4-2024", "EY", "30", "message text", "FFFFFFFF")} << true << false
                                      << 1;
 }
 
@@ -246,7 +244,7 @@ void TestDataFile::readFixedBytes()
     QBuffer in(&bytes);
     QVERIFY(in.open(QIODevice::ReadOnly));
     DataFile::read(in, list, m_text, {.defaultDaysAhead = 30, .now = kNow});
-    QCOMPARE(rowsOf(list), Rows{row("24-4-2024", "EOW", "7", "Tandarts", "FF0000")});
+    QCOMPARE(rowsOf(list), Rows {row("24-4-2024", "EOW", "7", "Tandarts", "FF0000")});
     QVERIFY(list.customColour());
 
     // And the writer gives the same bytes back.
@@ -285,13 +283,13 @@ void TestDataFile::readError()
     auto r = DataFile::read(failAfterOne, list, m_text, {.defaultDaysAhead = 30, .now = kNow});
     QCOMPARE(r.status, DataFile::LoadResult::Status::ReadFailed);
     QCOMPARE(r.rowsAdded, 1);
-    QCOMPARE(rowsOf(list), Rows{row("24-4-2024", "EY", "30", "a")});
+    QCOMPARE(rowsOf(list), Rows {row("24-4-2024", "EY", "30", "a")});
 
     FailingDevice failAtOnce(bytes, 0);
     QVERIFY(failAtOnce.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     r = DataFile::read(failAtOnce, list, m_text, {.defaultDaysAhead = 30, .now = kNow});
     QCOMPARE(r.status, DataFile::LoadResult::Status::ReadFailed);
-    QCOMPARE(rowsOf(list), Rows{kEmptyRow});
+    QCOMPARE(rowsOf(list), Rows {kEmptyRow});
 }
 
 void TestDataFile::readOddFirstDates_data()
@@ -361,8 +359,8 @@ void TestDataFile::recordValues()
     QCOMPARE(list.cell(AlertList::ColourText, 2), QString("    FF"));
 
     const QByteArray rec = DataFile::encodeRecord(v);
-    QCOMPARE(rec, record({.date = kApril24 + 7, .code = "O", .ahead = 7, .flag = 1, .colour = 255,
-                      .message = "d\xE9 ? ?"}));
+    QCOMPARE(
+        rec, record({.date = kApril24 + 7, .code = "O", .ahead = 7, .flag = 1, .colour = 255, .message = "d\xE9 ? ?"}));
 }
 
 // Reserved bytes and the bytes after each text are zeros, so reading and writing gives the file back.
@@ -370,7 +368,11 @@ void TestDataFile::writeRoundTrip()
 {
     const QByteArray bytes = record({.code = "EY", .ahead = 0, .flag = 1, .colour = 0xFF0000, .message = "jaarlijks"})
         + record({.date = kApril24 + 100, .code = "EFW", .ahead = 31, .flag = 1, .colour = -1, .message = ""})
-        + record({.date = kApril24 - 3, .code = "O", .ahead = 10, .flag = 1, .colour = 0x8000,
+        + record({.date = kApril24 - 3,
+            .code = "O",
+            .ahead = 10,
+            .flag = 1,
+            .colour = 0x8000,
             .message = QByteArray(255, '\xE9')})
         + record({.date = kApril24, .code = "", .ahead = 1, .flag = 1, .colour = 0, .message = "; \x80"});
     AlertList list;

@@ -1,9 +1,8 @@
 // The date-text parser, the two-digit month and the colour and decimal cell conversions.
 #include "model/DateText.h"
-
-#include "support/TestSupport.h"
 #include "platform/DateValue.h"
 #include "platform/UserError.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -44,18 +43,25 @@ void TestDateText::parse_data()
     QTest::newRow("dutch locale name") << true << names << "05-mrt-2024" << day(2024, 3, 5);
     QTest::newRow("english name under dutch locale") << true << names << "05-mar-2024" << day(2024, 3, 5);
     QTest::newRow("dutch mei") << true << names << "05-mei-2024" << day(2024, 5, 5);
-    QTest::newRow("two-digit year") << false << "dd-MMM-yy" << "05-jan-24" << day(2024, 1, 5);
+    QTest::newRow("two-digit year") << false << "dd-MMM-yy"
+                                    << "05-jan-24" << day(2024, 1, 5);
     QTest::newRow("no letter gives 0") << false << names << "05-01-2024" << 0.0;
     QTest::newRow("unknown name gives 0") << false << names << "05-xyz-2024" << 0.0;
     QTest::newRow("dutch name under english locale gives 0") << false << names << "05-mrt-2024" << 0.0;
     QTest::newRow("empty text gives 0") << false << names << "" << 0.0;
 
-    QTest::newRow("numeric") << false << "d-M-yyyy" << "24-4-2024" << day(2024, 4, 24);
-    QTest::newRow("numeric leading zeros") << false << "dd-MM-yyyy" << "05-01-2024" << day(2024, 1, 5);
-    QTest::newRow("numeric surrounding blanks") << false << "dd-mm-yyyy" << " 5-1-2024 " << day(2024, 1, 5);
-    QTest::newRow("numeric year 69") << false << "d-M-yy" << "1-1-69" << day(1969, 1, 1);
-    QTest::newRow("numeric year 68") << false << "d-M-yy" << "1-1-68" << day(2068, 1, 1);
-    QTest::newRow("numeric month first") << false << "M/d/yyyy" << "4/24/2024" << day(2024, 4, 24);
+    QTest::newRow("numeric") << false << "d-M-yyyy"
+                             << "24-4-2024" << day(2024, 4, 24);
+    QTest::newRow("numeric leading zeros") << false << "dd-MM-yyyy"
+                                           << "05-01-2024" << day(2024, 1, 5);
+    QTest::newRow("numeric surrounding blanks") << false << "dd-mm-yyyy"
+                                                << " 5-1-2024 " << day(2024, 1, 5);
+    QTest::newRow("numeric year 69") << false << "d-M-yy"
+                                     << "1-1-69" << day(1969, 1, 1);
+    QTest::newRow("numeric year 68") << false << "d-M-yy"
+                                     << "1-1-68" << day(2068, 1, 1);
+    QTest::newRow("numeric month first") << false << "M/d/yyyy"
+                                         << "4/24/2024" << day(2024, 4, 24);
 }
 
 void TestDateText::parse()
@@ -77,23 +83,34 @@ void TestDateText::parseFails_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("name, bad year, english")
-        << Language::English << "dd-MMM-yyyy" << "05-jan-20x4" << "05-jan-20x4 has a not valid date format";
-    QTest::newRow("name, bad year, dutch")
-        << Language::Dutch << "dd-MMM-yyyy" << "05-jan-20x4" << "05-jan-20x4 heeft geen geldig datumformaat";
-    QTest::newRow("name, no such day")
-        << Language::English << "dd-MMM-yyyy" << "31-feb-2024" << "31-feb-2024 has a not valid date format";
+    QTest::newRow("name, bad year, english") << Language::English << "dd-MMM-yyyy"
+                                             << "05-jan-20x4"
+                                             << "05-jan-20x4 has a not valid date format";
+    QTest::newRow("name, bad year, dutch") << Language::Dutch << "dd-MMM-yyyy"
+                                           << "05-jan-20x4"
+                                           << "05-jan-20x4 heeft geen geldig datumformaat";
+    QTest::newRow("name, no such day") << Language::English << "dd-MMM-yyyy"
+                                       << "31-feb-2024"
+                                       << "31-feb-2024 has a not valid date format";
     // A numeric pattern hands the text to the platform parser unchanged, and its message stands.
-    QTest::newRow("numeric, letter") << Language::English << "dd-mm-yyyy" << "x" << "'x' is not a valid date";
-    QTest::newRow("numeric, dutch flag")
-        << Language::Dutch << "dd-mm-yyyy" << "05-jan-2024" << "'05-jan-2024' is not a valid date";
-    QTest::newRow("numeric, blanks kept in message") << Language::English << "d-M-yyyy" << " 1-13-2024 "
+    QTest::newRow("numeric, letter") << Language::English << "dd-mm-yyyy"
+                                     << "x"
+                                     << "'x' is not a valid date";
+    QTest::newRow("numeric, dutch flag") << Language::Dutch << "dd-mm-yyyy"
+                                         << "05-jan-2024"
+                                         << "'05-jan-2024' is not a valid date";
+    QTest::newRow("numeric, blanks kept in message") << Language::English << "d-M-yyyy"
+                                                     << " 1-13-2024 "
                                                      << "' 1-13-2024 ' is not a valid date";
-    QTest::newRow("numeric, empty") << Language::English << "d-M-yyyy" << "" << "'' is not a valid date";
-    QTest::newRow("numeric, wrong separator")
-        << Language::English << "d-M-yyyy" << "1/1/2024" << "'1/1/2024' is not a valid date";
-    QTest::newRow("numeric, five-digit year")
-        << Language::English << "d-M-yyyy" << "1-1-20245" << "'1-1-20245' is not a valid date";
+    QTest::newRow("numeric, empty") << Language::English << "d-M-yyyy"
+                                    << ""
+                                    << "'' is not a valid date";
+    QTest::newRow("numeric, wrong separator") << Language::English << "d-M-yyyy"
+                                              << "1/1/2024"
+                                              << "'1/1/2024' is not a valid date";
+    QTest::newRow("numeric, five-digit year") << Language::English << "d-M-yyyy"
+                                              << "1-1-20245"
+                                              << "'1-1-20245' is not a valid date";
 }
 
 void TestDateText::parseFails()
