@@ -1,5 +1,6 @@
 // kalvento-cli: prints the due alerts in a terminal.
 #include "cli/Cli.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     CliEnvironment env;
     env.settings = &settings;
     env.language = LanguageDetect::fromEnvironment();
+    env.programRunning = [] { return isInstanceRunning(); };
     env.stdoutIsTerminal = isatty(fileno(stdout)) == 1;
     env.defaultDataFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");

@@ -37,75 +37,6 @@ void appendEncoded(std::vector<char>& out, QStringView text)
     out.resize(start + n);
 }
 
-// Windows-1252 agrees with Latin-1 outside 0x80..0x9F, and Latin-1 decoding is the fast one.
-QString decodeLine(QByteArrayView bytes)
-{
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80 && u < 0xA0)
-            return Win1252::decode(bytes);
-    }
-    return QString::fromLatin1(bytes);
-}
-
-// The order code as one number whose order is the byte order of the line's first four bytes.
-quint32 orderKey(const QByteArray& line)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(line.constData());
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-}
-
-// Plain byte order of whole lines (a prefix first). The lines of one day share a long start
-// (order code, colour field, period and date), so each day's lines are compared from the end of
-// what they all have in common.
-void sortLines(std::vector<QByteArray>& lines)
-{
-    struct Entry
-    {
-        quint32 key;
-        quint32 index;
-    };
-    std::vector<Entry> order(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        order[i] = {orderKey(lines[i]), static_cast<quint32>(i)};
-    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
-
-    for (size_t begin = 0; begin < order.size();) {
-        size_t end = begin + 1;
-        while (end < order.size() && order[end].key == order[begin].key)
-            ++end;
-        if (end - begin > 1) {
-            const QByteArray& first = lines[order[begin].index];
-            qsizetype common = first.size();
-            for (size_t i = begin + 1; i < end && common > 4; ++i) {
-                const QByteArray& l = lines[order[i].index];
-                const qsizetype n = std::min(common, l.size());
-                qsizetype k = 4;
-                while (k < n && first[k] == l[k])
-                    ++k;
-                common = k;
-            }
-            std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
-                [&lines, common](const Entry& a, const Entry& b) {
-                    const QByteArray& x = lines[a.index];
-                    const QByteArray& y = lines[b.index];
-                    const qsizetype n = std::min(x.size(), y.size()) - common;
-                    const int c = n > 0 ? std::memcmp(x.constData() + common, y.constData() + common, size_t(n)) : 0;
-                    return c != 0 ? c < 0 : x.size() < y.size();
-                });
-        }
-        begin = end;
-    }
-
-    std::vector<QByteArray> sorted;
-    sorted.reserve(lines.size());
-    for (const Entry& e : order)
-        sorted.push_back(std::move(lines[e.index]));
-    lines.swap(sorted);
-}
-
 // The day code in decimal, cut to four characters or padded on the left with "0".
 void writeOrderCode(char* out, int dayCode)
 {
@@ -120,6 +51,7 @@ void writeOrderCode(char* out, int dayCode)
     std::copy(digits, end, out + 4 - len);
 }
 
+// Six upper-case hexadecimal digits, or without leading zeros right-aligned with `pad`.
 void writeHex(char* out, quint32 value, char pad, bool leadingZeros)
 {
     for (int i = 5; i >= 0; --i) {
@@ -171,6 +103,89 @@ quint32 colourField(const QByteArray& line)
             value = (value << 4) | static_cast<quint32>(c - 'a' + 10);
     }
     return value;
+}
+
+// Windows-1252 agrees with Latin-1 outside 0x80..0x9F, and Latin-1 decoding is the fast one.
+QString decodeLine(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && u < 0xA0)
+            return Win1252::decode(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// Big-endian bytes from `from` on, zero-padded: comparing two of them as numbers agrees with the
+// byte order of the lines, except that equal numbers still need the full comparison.
+quint64 bytesKey(const QByteArray& line, qsizetype from)
+{
+    quint64 key = 0;
+    const qsizetype n = std::min<qsizetype>(8, line.size() - from);
+    const auto* p = reinterpret_cast<const unsigned char*>(line.constData()) + from;
+    for (qsizetype i = 0; i < 8; ++i)
+        key = (key << 8) | (i < n ? p[i] : 0u);
+    return key;
+}
+
+bool lineLess(const QByteArray& x, const QByteArray& y, qsizetype from)
+{
+    const qsizetype n = std::min(x.size(), y.size()) - from;
+    const int c = n > 0 ? std::memcmp(x.constData() + from, y.constData() + from, size_t(n)) : 0;
+    return c != 0 ? c < 0 : x.size() < y.size();
+}
+
+// Plain byte order of whole lines (a prefix first). Lines are grouped by their first eight bytes
+// (order code and most of the colour field); the lines of a group share a long start (colour,
+// period, date), so they are ordered by the eight bytes after what they all have in common, and
+// only ties look further into the lines.
+void sortLines(std::vector<QByteArray>& lines)
+{
+    struct Entry
+    {
+        quint64 key;
+        quint32 index;
+    };
+    std::vector<Entry> order(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        order[i] = {bytesKey(lines[i], 0), static_cast<quint32>(i)};
+    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    std::sort(order.begin(), order.end(), byKey);
+
+    for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && order[end].key == order[begin].key)
+            ++end;
+        if (end - begin > 1) {
+            // Every line of the group has at least 11 bytes, so the first eight are real and equal.
+            const QByteArray& first = lines[order[begin].index];
+            qsizetype common = first.size();
+            for (size_t i = begin + 1; i < end && common > 8; ++i) {
+                const QByteArray& l = lines[order[i].index];
+                const qsizetype n = std::min(common, l.size());
+                qsizetype k = 8;
+                while (k < n && first[k] == l[k])
+                    ++k;
+                common = k;
+            }
+            for (size_t i = begin; i < end; ++i)
+                order[i].key = bytesKey(lines[order[i].index], common);
+            const auto from = static_cast<std::ptrdiff_t>(begin);
+            const auto to = static_cast<std::ptrdiff_t>(end);
+            std::sort(order.begin() + from, order.begin() + to, [&lines, common](const Entry& a, const Entry& b) {
+                if (a.key != b.key)
+                    return a.key < b.key;
+                return lineLess(lines[a.index], lines[b.index], common + 8);
+            });
+        }
+        begin = end;
+    }
+
+    std::vector<QByteArray> sorted;
+    sorted.reserve(lines.size());
+    for (const Entry& e : order)
+        sorted.push_back(std::move(lines[e.index]));
+    lines.swap(sorted);
 }
 
 } // namespace

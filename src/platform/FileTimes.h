@@ -20,7 +20,10 @@ double packedToDateValue(Packed packed);
 // A date value as a packed date; 0 before 1980 or after 2099.
 Packed dateValueToPacked(double value);
 // The round trip through the date value that the newer-copy comparison uses.
-inline Packed normalisePacked(Packed packed) { return dateValueToPacked(packedToDateValue(packed)); }
+inline Packed normalisePacked(Packed packed)
+{
+    return dateValueToPacked(packedToDateValue(packed));
+}
 
 // The packed last-write date of a file; kMissing when it is no file.
 Packed packedFileDate(const QString& path);

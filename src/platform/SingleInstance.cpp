@@ -1,7 +1,6 @@
 #include "platform/SingleInstance.h"
 
 #include <QLocalSocket>
-
 #include <unistd.h>
 
 QString singleInstanceName()

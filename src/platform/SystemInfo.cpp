@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -69,8 +68,8 @@ QString homeFolder()
 
 QString defaultDataFolder()
 {
-    const QString folder
-        = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("Kalvento/");
+    const QString folder = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        + QStringLiteral("Kalvento/");
     QDir().mkpath(folder);
     return folder;
 }
@@ -100,18 +99,26 @@ QString WindowsEditionLabel(const OsVersion& v)
             return QStringLiteral("NT");
         if (v.major == 5) {
             switch (v.minor) {
-            case 0: return QStringLiteral("2000");
-            case 1: return QStringLiteral("XP");
-            case 2: return QStringLiteral("Server 2003");
-            default: return {};
+            case 0:
+                return QStringLiteral("2000");
+            case 1:
+                return QStringLiteral("XP");
+            case 2:
+                return QStringLiteral("Server 2003");
+            default:
+                return {};
             }
         }
         if (v.major == 6) {
             switch (v.minor) {
-            case 0: return QStringLiteral("Vista");
-            case 1: return QStringLiteral("Windows 7");
-            case 2: return QStringLiteral("Windows 8");
-            default: break;
+            case 0:
+                return QStringLiteral("Vista");
+            case 1:
+                return QStringLiteral("Windows 7");
+            case 2:
+                return QStringLiteral("Windows 8");
+            default:
+                break;
             }
             return v.minor > 2 ? QStringLiteral("Future Windows version (unknown)") : QString();
         }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -93,13 +92,19 @@ DriveKind classify(const VolumeFacts& facts)
 QString kindName(DriveKind kind)
 {
     switch (kind) {
-    case DriveKind::Removable: return QStringLiteral("DRIVE_REMOVABLE");
-    case DriveKind::Fixed: return QStringLiteral("DRIVE_FIXED");
-    case DriveKind::Remote: return QStringLiteral("DRIVE_REMOTE");
-    case DriveKind::CdRom: return QStringLiteral("DRIVE_CDROM");
-    case DriveKind::RamDisk: return QStringLiteral("DRIVE_RAMDISK");
+    case DriveKind::Removable:
+        return QStringLiteral("DRIVE_REMOVABLE");
+    case DriveKind::Fixed:
+        return QStringLiteral("DRIVE_FIXED");
+    case DriveKind::Remote:
+        return QStringLiteral("DRIVE_REMOTE");
+    case DriveKind::CdRom:
+        return QStringLiteral("DRIVE_CDROM");
+    case DriveKind::RamDisk:
+        return QStringLiteral("DRIVE_RAMDISK");
     case DriveKind::Unknown:
-    case DriveKind::NoRootDir: break;
+    case DriveKind::NoRootDir:
+        break;
     }
     return {};
 }
@@ -149,8 +154,7 @@ VolumeFacts volumeFacts(const QString& path)
     facts.fileSystemType = v.fileSystemType();
     facts.device = v.device();
     struct stat st
-    {
-    };
+    { };
     if (facts.device.startsWith("/dev/") && ::stat(facts.device.constData(), &st) == 0 && S_ISBLK(st.st_mode)) {
         facts.blockDevice = true;
         facts.removable = isRemovableDevice(QFile::decodeName(facts.device));
@@ -176,8 +180,7 @@ QString volumeLabel(const QString& path)
     int code = ENOENT;
     if (!root.isEmpty()) {
         struct statvfs sv
-        {
-        };
+        { };
         if (::statvfs(QFile::encodeName(root).constData(), &sv) == 0)
             return QStorageInfo(root).name();
         code = errno;

@@ -8,7 +8,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
 #include <filesystem>
 #include <system_error>
 
@@ -120,8 +119,13 @@ bool copyKeepDate(const QString& source, const QString& destination, bool failIf
     return true;
 }
 
-// The newer-copy rule for one file: decides and, when it says so, copies. False only for a failed copy.
-enum class NewerResult { Skipped, Copied, Failed };
+// The newer-copy rule for one file: decides and, when it says so, copies.
+enum class NewerResult
+{
+    Skipped,
+    Copied,
+    Failed
+};
 
 NewerResult copyIfNewer(const QString& source, const QString& destination, const DriveKinds& kinds)
 {
@@ -158,7 +162,8 @@ void copyNewer(const QString& sourceFolder, const QString& destinationFolder, co
     for (const QString& name : names) {
         const QString source = from + name;
         switch (copyIfNewer(source, to + name, kinds)) {
-        case NewerResult::Skipped: break;
+        case NewerResult::Skipped:
+            break;
         case NewerResult::Copied:
             if (report)
                 report->append(source);
@@ -206,8 +211,8 @@ bool CopyFileByName(const QString& source, const QString& destination, bool fail
     return copyKeepDate(source, destination, failIfExists, nullptr);
 }
 
-void CopyAllFiles(const QString& sourceFolder, const QString& destinationFolder, const QString& extension,
-    bool failIfExists)
+void CopyAllFiles(
+    const QString& sourceFolder, const QString& destinationFolder, const QString& extension, bool failIfExists)
 {
     const QString from = folderWithSlash(sourceFolder);
     const QString to = folderWithSlash(destinationFolder);

@@ -21,8 +21,8 @@ bool CopyFileKeepDate(const QString& source, const QString& destination, bool fa
 // Creates the destination's folder with its parents, then CopyFileKeepDate.
 bool CopyFileByName(const QString& source, const QString& destination, bool failIfExists);
 // Every file of the extension except one named exactly "unins000.dat".
-void CopyAllFiles(const QString& sourceFolder, const QString& destinationFolder, const QString& extension,
-    bool failIfExists);
+void CopyAllFiles(
+    const QString& sourceFolder, const QString& destinationFolder, const QString& extension, bool failIfExists);
 // Copies the files of the extension that are newer than their copies or have none.
 void CopyNewerFiles(const QString& extension, const QString& sourceFolder, const QString& destinationFolder);
 // The same; each copied file's path goes to both lists, each failure only to the report as

@@ -1,13 +1,11 @@
 // Packed DOS file dates: the bit layout, the date-value conversions and a file's last-write date.
-#include "platform/FileTimes.h"
-
-#include "support/TestSupport.h"
 #include "platform/DateValue.h"
+#include "platform/FileTimes.h"
+#include "support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <limits>
 
 using TestSupport::at;

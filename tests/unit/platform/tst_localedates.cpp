@@ -1,9 +1,8 @@
 // Short and long date formatting with English and Dutch names, the locale's short pattern and the
 // short-date parser.
 #include "platform/LocaleDates.h"
-
-#include "support/TestSupport.h"
 #include "platform/UserError.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -74,8 +73,10 @@ void TestLocaleDates::shortPatternOfLocale_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("dutch, lone y read as yyyy") << "nl_NL" << "dd-MM-yyyy";
-    QTest::newRow("american two-digit year widened") << "en_US" << "M/d/yyyy";
+    QTest::newRow("dutch, lone y read as yyyy") << "nl_NL"
+                                                << "dd-MM-yyyy";
+    QTest::newRow("american two-digit year widened") << "en_US"
+                                                     << "M/d/yyyy";
 }
 
 void TestLocaleDates::shortPatternOfLocale()
@@ -103,9 +104,12 @@ void TestLocaleDates::parse_data()
     QTest::newRow("plain") << dmy << "24-4-2024" << QDate(2024, 4, 24);
     QTest::newRow("leading zeros") << dmy << "05-01-2024" << QDate(2024, 1, 5);
     QTest::newRow("blanks around") << dmy << "  5-1-2024 " << QDate(2024, 1, 5);
-    QTest::newRow("month first") << "M/d/yyyy" << "4/24/2024" << QDate(2024, 4, 24);
-    QTest::newRow("year first") << "yyyy.MM.dd" << "2024.04.24" << QDate(2024, 4, 24);
-    QTest::newRow("pattern digit counts do not bind") << "dd-MM-yy" << "5-1-2024" << QDate(2024, 1, 5);
+    QTest::newRow("month first") << "M/d/yyyy"
+                                 << "4/24/2024" << QDate(2024, 4, 24);
+    QTest::newRow("year first") << "yyyy.MM.dd"
+                                << "2024.04.24" << QDate(2024, 4, 24);
+    QTest::newRow("pattern digit counts do not bind") << "dd-MM-yy"
+                                                      << "5-1-2024" << QDate(2024, 1, 5);
     QTest::newRow("year 00") << dmy << "1-1-00" << QDate(2000, 1, 1);
     QTest::newRow("year 68") << dmy << "1-1-68" << QDate(2068, 1, 1);
     QTest::newRow("year 69") << dmy << "1-1-69" << QDate(1969, 1, 1);
@@ -131,7 +135,8 @@ void TestLocaleDates::parse_data()
     QTest::newRow("letters") << dmy << "1-jan-2024" << QDate();
     QTest::newRow("non-ascii digit") << dmy << QStringLiteral("\u0661-1-2024") << QDate();
     QTest::newRow("empty") << dmy << "" << QDate();
-    QTest::newRow("pattern without separator") << "ddMMyyyy" << "01012024" << QDate();
+    QTest::newRow("pattern without separator") << "ddMMyyyy"
+                                               << "01012024" << QDate();
 }
 
 void TestLocaleDates::parse()

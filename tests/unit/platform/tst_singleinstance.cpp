@@ -4,7 +4,6 @@
 #include <QLocalServer>
 #include <QTest>
 #include <QUuid>
-
 #include <unistd.h>
 
 class TestSingleInstance : public QObject

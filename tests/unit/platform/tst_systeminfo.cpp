@@ -1,6 +1,5 @@
 // System facts of the platform layer: the edition table, daylight facts of explicit zones and the folders.
 #include "platform/SystemInfo.h"
-
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -33,28 +32,48 @@ void TestSystemInfo::editionLabel_data()
     QTest::addColumn<bool>("nt");
 
     const QString future = QStringLiteral("Future Windows version (unknown)");
-    QTest::newRow("95") << 1 << 4 << 0 << "" << "95" << false;
-    QTest::newRow("95 OSR2 B") << 1 << 4 << 0 << "B" << "95 OSR2" << false;
-    QTest::newRow("95 OSR2 C") << 1 << 4 << 0 << "C " << "95 OSR2" << false;
-    QTest::newRow("95 other letter") << 1 << 4 << 0 << "A" << "95" << false;
-    QTest::newRow("98") << 1 << 4 << 10 << "" << "98" << false;
-    QTest::newRow("98 SE") << 1 << 4 << 10 << " A" << "98" << false;
-    QTest::newRow("98 SE A") << 1 << 4 << 10 << "A" << "98 SE" << false;
-    QTest::newRow("ME") << 1 << 4 << 90 << "" << "ME" << false;
-    QTest::newRow("9x minor unknown") << 1 << 4 << 20 << "" << "" << false;
-    QTest::newRow("9x major unknown") << 1 << 5 << 0 << "" << "9x version (unknown)" << false;
-    QTest::newRow("NT 3.51") << 2 << 3 << 51 << "" << "NT" << true;
-    QTest::newRow("NT 4") << 2 << 4 << 0 << "" << "NT" << true;
-    QTest::newRow("2000") << 2 << 5 << 0 << "" << "2000" << true;
-    QTest::newRow("XP") << 2 << 5 << 1 << "" << "XP" << true;
-    QTest::newRow("Server 2003") << 2 << 5 << 2 << "" << "Server 2003" << true;
-    QTest::newRow("NT 5.3") << 2 << 5 << 3 << "" << "" << false;
-    QTest::newRow("Vista") << 2 << 6 << 0 << "" << "Vista" << true;
-    QTest::newRow("7") << 2 << 6 << 1 << "" << "Windows 7" << true;
-    QTest::newRow("8") << 2 << 6 << 2 << "" << "Windows 8" << true;
+    QTest::newRow("95") << 1 << 4 << 0 << ""
+                        << "95" << false;
+    QTest::newRow("95 OSR2 B") << 1 << 4 << 0 << "B"
+                               << "95 OSR2" << false;
+    QTest::newRow("95 OSR2 C") << 1 << 4 << 0 << "C "
+                               << "95 OSR2" << false;
+    QTest::newRow("95 other letter") << 1 << 4 << 0 << "A"
+                                     << "95" << false;
+    QTest::newRow("98") << 1 << 4 << 10 << ""
+                        << "98" << false;
+    QTest::newRow("98 SE") << 1 << 4 << 10 << " A"
+                           << "98" << false;
+    QTest::newRow("98 SE A") << 1 << 4 << 10 << "A"
+                             << "98 SE" << false;
+    QTest::newRow("ME") << 1 << 4 << 90 << ""
+                        << "ME" << false;
+    QTest::newRow("9x minor unknown") << 1 << 4 << 20 << ""
+                                      << "" << false;
+    QTest::newRow("9x major unknown") << 1 << 5 << 0 << ""
+                                      << "9x version (unknown)" << false;
+    QTest::newRow("NT 3.51") << 2 << 3 << 51 << ""
+                             << "NT" << true;
+    QTest::newRow("NT 4") << 2 << 4 << 0 << ""
+                          << "NT" << true;
+    QTest::newRow("2000") << 2 << 5 << 0 << ""
+                          << "2000" << true;
+    QTest::newRow("XP") << 2 << 5 << 1 << ""
+                        << "XP" << true;
+    QTest::newRow("Server 2003") << 2 << 5 << 2 << ""
+                                 << "Server 2003" << true;
+    QTest::newRow("NT 5.3") << 2 << 5 << 3 << ""
+                            << "" << false;
+    QTest::newRow("Vista") << 2 << 6 << 0 << ""
+                           << "Vista" << true;
+    QTest::newRow("7") << 2 << 6 << 1 << ""
+                       << "Windows 7" << true;
+    QTest::newRow("8") << 2 << 6 << 2 << ""
+                       << "Windows 8" << true;
     QTest::newRow("8.1") << 2 << 6 << 3 << "" << future << true;
     QTest::newRow("10") << 2 << 10 << 0 << "" << future << true;
-    QTest::newRow("other platform") << 3 << 10 << 0 << "" << "" << false;
+    QTest::newRow("other platform") << 3 << 10 << 0 << ""
+                                    << "" << false;
 }
 
 void TestSystemInfo::editionLabel()
@@ -88,8 +107,8 @@ void TestSystemInfo::daylight_data()
     QTest::newRow("Amsterdam summer") << QByteArray("Europe/Amsterdam") << QDate(2026, 7, 15) << true << hour;
     QTest::newRow("Amsterdam winter") << QByteArray("Europe/Amsterdam") << QDate(2026, 1, 15) << false << hour;
     QTest::newRow("UTC") << QByteArray("UTC") << QDate(2026, 7, 15) << false << 0.0;
-    QTest::newRow("Tokyo, no daylight saving any more") << QByteArray("Asia/Tokyo") << QDate(2026, 7, 15) << false
-                                                        << 0.0;
+    QTest::newRow("Tokyo, no daylight saving any more")
+        << QByteArray("Asia/Tokyo") << QDate(2026, 7, 15) << false << 0.0;
     QTest::newRow("Dublin summer") << QByteArray("Europe/Dublin") << QDate(2026, 7, 15) << true << hour;
     QTest::newRow("Dublin winter") << QByteArray("Europe/Dublin") << QDate(2026, 1, 15) << false << hour;
     QTest::newRow("Sydney January") << QByteArray("Australia/Sydney") << QDate(2026, 1, 15) << true << hour;

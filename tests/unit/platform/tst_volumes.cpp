@@ -1,6 +1,5 @@
 // Drive kinds from volume facts, removable disks from sysfs, and the volume that holds a path.
 #include "platform/Volumes.h"
-
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -45,8 +44,8 @@ void TestVolumes::classify_data()
     QTest::newRow("dvd") << QByteArray("udf") << true << true << false << DriveKind::CdRom;
     QTest::newRow("tmpfs") << QByteArray("tmpfs") << true << false << false << DriveKind::RamDisk;
     QTest::newRow("ramfs") << QByteArray("ramfs") << true << false << false << DriveKind::RamDisk;
-    QTest::newRow("overlay without block device") << QByteArray("overlay") << true << false << false
-                                                  << DriveKind::Unknown;
+    QTest::newRow("overlay without block device")
+        << QByteArray("overlay") << true << false << false << DriveKind::Unknown;
     QTest::newRow("other fuse") << QByteArray("fuse.gvfsd-fuse") << true << false << false << DriveKind::Unknown;
     QTest::newRow("no volume") << QByteArray() << false << false << false << DriveKind::NoRootDir;
 }

@@ -2,7 +2,6 @@
 #include "support/TextFunctions.h"
 
 #include <QTest>
-
 #include <limits>
 
 class TestTextFunctions : public QObject
@@ -29,17 +28,46 @@ void TestTextFunctions::cutAtChar_data()
     QTest::addColumn<QString>("beforeLast");
     QTest::addColumn<QString>("afterLast");
 
-    QTest::newRow("backup folder") << QChar('\\') << "D:\\Backups\\2024-01-05" << "D:"
+    QTest::newRow("backup folder") << QChar('\\') << "D:\\Backups\\2024-01-05"
+                                   << "D:"
                                    << "Backups\\2024-01-05"
                                    << "D:\\Backups"
                                    << "2024-01-05";
-    QTest::newRow("not found gives empty, not the text") << QChar('\\') << "Backups" << "" << "" << "" << "";
-    QTest::newRow("drive name") << QChar(':') << "e:" << "e" << "" << "e" << "";
-    QTest::newRow("at the start") << QChar('=') << "=23ms" << "" << "23ms" << "" << "23ms";
-    QTest::newRow("one occurrence") << QChar(',') << "a,b" << "a" << "b" << "a" << "b";
-    QTest::newRow("only the character") << QChar('/') << "/" << "" << "" << "" << "";
-    QTest::newRow("empty text") << QChar('/') << "" << "" << "" << "" << "";
-    QTest::newRow("case counts") << QChar('A') << "banana" << "" << "" << "" << "";
+    QTest::newRow("not found gives empty, not the text") << QChar('\\') << "Backups"
+                                                         << ""
+                                                         << ""
+                                                         << ""
+                                                         << "";
+    QTest::newRow("drive name") << QChar(':') << "e:"
+                                << "e"
+                                << ""
+                                << "e"
+                                << "";
+    QTest::newRow("at the start") << QChar('=') << "=23ms"
+                                  << ""
+                                  << "23ms"
+                                  << ""
+                                  << "23ms";
+    QTest::newRow("one occurrence") << QChar(',') << "a,b"
+                                    << "a"
+                                    << "b"
+                                    << "a"
+                                    << "b";
+    QTest::newRow("only the character") << QChar('/') << "/"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("empty text") << QChar('/') << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("case counts") << QChar('A') << "banana"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
 }
 
 void TestTextFunctions::cutAtChar()
@@ -63,14 +91,38 @@ void TestTextFunctions::cutAtText_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("ping time") << "ms" << "time=23ms TTL=55" << "time=23" << " TTL=55";
-    QTest::newRow("first occurrence") << "ab" << "xabyabz" << "x" << "yabz";
-    QTest::newRow("text starts with it") << "Kalvento," << "Kalvento,a.exe" << "" << "a.exe";
-    QTest::newRow("not found") << "Time-out" << "Reply from" << "" << "";
-    QTest::newRow("at the end") << "\r\n" << "line\r\n" << "line" << "";
-    QTest::newRow("case counts") << "MS" << "23ms" << "" << "";
-    QTest::newRow("empty substring") << "" << "abc" << "" << "";
-    QTest::newRow("longer than the text") << "abcd" << "abc" << "" << "";
+    QTest::newRow("ping time") << "ms"
+                               << "time=23ms TTL=55"
+                               << "time=23"
+                               << " TTL=55";
+    QTest::newRow("first occurrence") << "ab"
+                                      << "xabyabz"
+                                      << "x"
+                                      << "yabz";
+    QTest::newRow("text starts with it") << "Kalvento,"
+                                         << "Kalvento,a.exe"
+                                         << ""
+                                         << "a.exe";
+    QTest::newRow("not found") << "Time-out"
+                               << "Reply from"
+                               << ""
+                               << "";
+    QTest::newRow("at the end") << "\r\n"
+                                << "line\r\n"
+                                << "line"
+                                << "";
+    QTest::newRow("case counts") << "MS"
+                                 << "23ms"
+                                 << ""
+                                 << "";
+    QTest::newRow("empty substring") << ""
+                                     << "abc"
+                                     << ""
+                                     << "";
+    QTest::newRow("longer than the text") << "abcd"
+                                          << "abc"
+                                          << ""
+                                          << "";
 }
 
 void TestTextFunctions::cutAtText()
@@ -90,15 +142,30 @@ void TestTextFunctions::filters_data()
     QTest::addColumn<QString>("numberChars");
     QTest::addColumn<QString>("noSpaces");
 
-    QTest::newRow("version text") << "version 2.21c" << "version .c" << "2.21" << "version2.21c";
-    QTest::newRow("download name") << "kalvento222.exe" << "kalvento.exe" << "222." << "kalvento222.exe";
-    QTest::newRow("comma kept") << "1,5 x" << ", x" << "1,5" << "1,5x";
-    QTest::newRow("spaces everywhere, tab stays") << " a b\tc " << " a b\tc " << "" << "ab\tc";
-    QTest::newRow("other white space stays") << QStringLiteral("a\u00A0b\nc") << QStringLiteral("a\u00A0b\nc") << ""
-                                             << QStringLiteral("a\u00A0b\nc");
-    QTest::newRow("non-ascii digits are no digits") << QStringLiteral("\u0661\u00B2") << QStringLiteral("\u0661\u00B2")
-                                                    << "" << QStringLiteral("\u0661\u00B2");
-    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("version text") << "version 2.21c"
+                                  << "version .c"
+                                  << "2.21"
+                                  << "version2.21c";
+    QTest::newRow("download name") << "kalvento222.exe"
+                                   << "kalvento.exe"
+                                   << "222."
+                                   << "kalvento222.exe";
+    QTest::newRow("comma kept") << "1,5 x"
+                                << ", x"
+                                << "1,5"
+                                << "1,5x";
+    QTest::newRow("spaces everywhere, tab stays") << " a b\tc "
+                                                  << " a b\tc "
+                                                  << ""
+                                                  << "ab\tc";
+    QTest::newRow("other white space stays")
+        << QStringLiteral("a\u00A0b\nc") << QStringLiteral("a\u00A0b\nc") << "" << QStringLiteral("a\u00A0b\nc");
+    QTest::newRow("non-ascii digits are no digits")
+        << QStringLiteral("\u0661\u00B2") << QStringLiteral("\u0661\u00B2") << "" << QStringLiteral("\u0661\u00B2");
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
     const QString longText = QString(300, QLatin1Char('7')) + QStringLiteral("x");
     QTest::newRow("longer than 255") << longText << "x" << QString(300, QLatin1Char('7')) << longText;
 }
