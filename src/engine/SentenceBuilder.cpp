@@ -118,74 +118,22 @@ QString decodeLine(QByteArrayView bytes)
 
 // Big-endian bytes from `from` on, zero-padded: comparing two of them as numbers agrees with the
 // byte order of the lines, except that equal numbers still need the full comparison.
-quint64 bytesKey(const QByteArray& line, qsizetype from)
+quint64 bytesKey(const char* data, qsizetype size, qsizetype from)
 {
     quint64 key = 0;
-    const qsizetype n = std::min<qsizetype>(8, line.size() - from);
-    const auto* p = reinterpret_cast<const unsigned char*>(line.constData()) + from;
+    const qsizetype n = std::min<qsizetype>(8, size - from);
+    const auto* p = reinterpret_cast<const unsigned char*>(data) + from;
     for (qsizetype i = 0; i < 8; ++i)
         key = (key << 8) | (i < n ? p[i] : 0u);
     return key;
 }
 
+// Byte order of two lines that are equal before `from`; a prefix sorts first.
 bool lineLess(const QByteArray& x, const QByteArray& y, qsizetype from)
 {
     const qsizetype n = std::min(x.size(), y.size()) - from;
     const int c = n > 0 ? std::memcmp(x.constData() + from, y.constData() + from, size_t(n)) : 0;
     return c != 0 ? c < 0 : x.size() < y.size();
-}
-
-// Plain byte order of whole lines (a prefix first). Lines are grouped by their first eight bytes
-// (order code and most of the colour field); the lines of a group share a long start (colour,
-// period, date), so they are ordered by the eight bytes after what they all have in common, and
-// only ties look further into the lines.
-void sortLines(std::vector<QByteArray>& lines)
-{
-    struct Entry
-    {
-        quint64 key;
-        quint32 index;
-    };
-    std::vector<Entry> order(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        order[i] = {bytesKey(lines[i], 0), static_cast<quint32>(i)};
-    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-    std::sort(order.begin(), order.end(), byKey);
-
-    for (size_t begin = 0; begin < order.size();) {
-        size_t end = begin + 1;
-        while (end < order.size() && order[end].key == order[begin].key)
-            ++end;
-        if (end - begin > 1) {
-            // Every line of the group has at least 11 bytes, so the first eight are real and equal.
-            const QByteArray& first = lines[order[begin].index];
-            qsizetype common = first.size();
-            for (size_t i = begin + 1; i < end && common > 8; ++i) {
-                const QByteArray& l = lines[order[i].index];
-                const qsizetype n = std::min(common, l.size());
-                qsizetype k = 8;
-                while (k < n && first[k] == l[k])
-                    ++k;
-                common = k;
-            }
-            for (size_t i = begin; i < end; ++i)
-                order[i].key = bytesKey(lines[order[i].index], common);
-            const auto from = static_cast<std::ptrdiff_t>(begin);
-            const auto to = static_cast<std::ptrdiff_t>(end);
-            std::sort(order.begin() + from, order.begin() + to, [&lines, common](const Entry& a, const Entry& b) {
-                if (a.key != b.key)
-                    return a.key < b.key;
-                return lineLess(lines[a.index], lines[b.index], common + 8);
-            });
-        }
-        begin = end;
-    }
-
-    std::vector<QByteArray> sorted;
-    sorted.reserve(lines.size());
-    for (const Entry& e : order)
-        sorted.push_back(std::move(lines[e.index]));
-    lines.swap(sorted);
 }
 
 } // namespace
@@ -210,12 +158,14 @@ void SentenceBuilder::setNow(const QDateTime& now)
 void SentenceBuilder::clearBuffer()
 {
     m_buffer.clear();
+    m_keys.clear();
     // Each run starts afresh, also should the locale's date pattern have changed.
     forgetDays();
 }
 
 void SentenceBuilder::forgetDays()
 {
+    ++m_epoch;
     for (DayPieces& d : m_days)
         d.filled = false;
 }
@@ -272,6 +222,7 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
     // Built in a reused scratch line; the buffer gets one allocation per line.
     std::vector<char>& line = m_scratch;
     line.resize(kSentenceStart);
+    size_t messageStart = 0;
     const auto append = [&line](const QByteArray& piece) { line.insert(line.end(), piece.begin(), piece.end()); };
     for (Piece p : m_pieces) {
         switch (p) {
@@ -285,7 +236,11 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
         case Piece::Text2: append(m_freeTexts[1]); break;
         case Piece::Text3: append(m_freeTexts[2]); break;
         case Piece::Date: append(day->date); break;
-        case Piece::Message: appendEncoded(line, message); break;
+        case Piece::Message:
+            if (messageStart == 0)
+                messageStart = line.size();
+            appendEncoded(line, message);
+            break;
         }
         line.push_back(' ');
     }
@@ -311,7 +266,12 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
 
     if (m_mode == Mode::Display) {
         writeOrderCode(line.data(), dayCode);
-        m_buffer.emplace_back(line.data(), static_cast<qsizetype>(line.size()));
+        const auto size = static_cast<qsizetype>(line.size());
+        const auto restFrom = static_cast<qsizetype>(messageStart == 0 ? line.size() : messageStart);
+        const auto* u = reinterpret_cast<const unsigned char*>(line.data());
+        m_keys.push_back({bytesKey(line.data(), size, 0), bytesKey(line.data(), size, restFrom),
+            (quint32(u[8]) << 8) | u[9], m_epoch, static_cast<quint32>(restFrom), static_cast<quint32>(m_buffer.size())});
+        m_buffer.emplace_back(line.data(), size);
     } else if (m_preview) {
         m_preview->appendAlertLine(
             decodeLine(QByteArrayView(line.data() + kSentenceStart, line.size() - kSentenceStart)), colour);
@@ -321,7 +281,7 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
 void SentenceBuilder::DeliverAlertLines(AlertSink& memo)
 {
     if (m_mode == Mode::Display && !m_buffer.empty()) {
-        sortLines(m_buffer);
+        sortBuffer();
         memo.clearAlerts();
         for (const QByteArray& line : m_buffer) {
             const QByteArrayView sentence = QByteArrayView(line).sliced(kSentenceStart);
@@ -329,6 +289,46 @@ void SentenceBuilder::DeliverAlertLines(AlertSink& memo)
         }
     }
     memo.moveCaretToStart();
+}
+
+// Plain byte order of whole lines, a prefix first. The lines of one day and colour share their
+// start up to the message, so they are ordered by the keys taken from there when they were built,
+// and only ties look into the lines themselves.
+void SentenceBuilder::sortBuffer()
+{
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        m_keys[i].index = static_cast<quint32>(i);
+    std::sort(m_keys.begin(), m_keys.end(), [](const LineKey& a, const LineKey& b) {
+        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+    });
+    const std::vector<QByteArray>& lines = m_buffer;
+    for (size_t begin = 0; begin < m_keys.size();) {
+        size_t end = begin + 1;
+        bool sameStart = true;
+        while (end < m_keys.size() && m_keys[end].head == m_keys[begin].head && m_keys[end].tail == m_keys[begin].tail) {
+            sameStart = sameStart && m_keys[end].epoch == m_keys[begin].epoch
+                && m_keys[end].restFrom == m_keys[begin].restFrom;
+            ++end;
+        }
+        const auto first = m_keys.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = m_keys.begin() + static_cast<std::ptrdiff_t>(end);
+        if (end - begin > 1 && sameStart) {
+            const qsizetype from = m_keys[begin].restFrom + 8;
+            std::sort(first, last, [&lines, from](const LineKey& a, const LineKey& b) {
+                return a.rest != b.rest ? a.rest < b.rest : lineLess(lines[a.index], lines[b.index], from);
+            });
+        } else if (end - begin > 1) {
+            std::sort(first, last, [&lines](const LineKey& a, const LineKey& b) {
+                return lineLess(lines[a.index], lines[b.index], kSentenceStart);
+            });
+        }
+        begin = end;
+    }
+    std::vector<QByteArray> sorted;
+    sorted.reserve(m_buffer.size());
+    for (const LineKey& k : m_keys)
+        sorted.push_back(std::move(m_buffer[k.index]));
+    m_buffer.swap(sorted);
 }
 
 QString SentenceBuilder::FormatAlertDate(const QDate& date) const

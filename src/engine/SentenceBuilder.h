@@ -54,6 +54,18 @@ private:
         QByteArray date;
     };
     static constexpr int kCachedDayCodes = 42; // offsets -10 .. +31
+    // Sort keys of a buffer line, taken while the line is built. Lines with equal order code and
+    // colour field and the same epoch have the same bytes up to `restFrom`, the message's start.
+    struct LineKey
+    {
+        quint64 head; // bytes 1-8
+        quint64 rest; // 8 bytes from restFrom
+        quint32 tail; // bytes 9-10
+        quint32 epoch;
+        quint32 restFrom;
+        quint32 index;
+    };
+    void sortBuffer();
 
     void refreshPhrases();
     void forgetDays();
@@ -74,4 +86,6 @@ private:
     std::array<QByteArray, 3> m_freeTexts;
     std::array<DayPieces, kCachedDayCodes> m_days;
     std::vector<char> m_scratch;
+    std::vector<LineKey> m_keys; // one per buffer line
+    quint32 m_epoch = 0; // changes whenever the day pieces are forgotten
 };

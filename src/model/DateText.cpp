@@ -137,10 +137,12 @@ double DateText::ParseDateText(const QString& text) const
     if (i < 0)
         return 0.0;
 
-    const QString three = text.mid(i, 3).toLower();
+    // Case-insensitive comparison is the comparison of the lower-cased texts, without the copies.
+    const QStringView three = QStringView(text).mid(i, 3);
     int month = 0;
     for (int m = 1; m <= 12 && month == 0; ++m) {
-        if (three == m_dates.names().shortMonths[m - 1].toLower() || three == QLatin1String(kEnglishMonths[m - 1]))
+        if (three.compare(m_dates.names().shortMonths[m - 1], Qt::CaseInsensitive) == 0
+            || three.compare(QLatin1String(kEnglishMonths[m - 1]), Qt::CaseInsensitive) == 0)
             month = m;
     }
     if (month == 0)
