@@ -128,12 +128,34 @@ quint64 bytesKey(const char* data, qsizetype size, qsizetype from)
     return key;
 }
 
-// Byte order of two lines that are equal before `from`; a prefix sorts first.
-bool lineLess(const QByteArray& x, const QByteArray& y, qsizetype from)
+// Puts keys of lines that agree before `from`, and whose `rest` holds their eight bytes from
+// there, in the byte order of the lines (a prefix first). Ties go one level deeper: each line of a
+// tied run is read once per eight bytes, not once per comparison. `restFrom` is scratch here.
+template <typename Key>
+void sortFrom(Key* first, Key* last, qsizetype from, const std::vector<QByteArray>& lines)
 {
-    const qsizetype n = std::min(x.size(), y.size()) - from;
-    const int c = n > 0 ? std::memcmp(x.constData() + from, y.constData() + from, size_t(n)) : 0;
-    return c != 0 ? c < 0 : x.size() < y.size();
+    const auto byRest = [](const Key& a, const Key& b) { return a.rest < b.rest; };
+    std::sort(first, last, byRest);
+    for (Key* a = first; a != last;) {
+        Key* b = a + 1;
+        while (b != last && b->rest == a->rest)
+            ++b;
+        if (b - a > 1) {
+            const qsizetype next = from + 8;
+            for (Key* k = a; k != b; ++k) {
+                const QByteArray& line = lines[k->index];
+                const bool ended = line.size() <= next;
+                k->restFrom = ended ? 0 : 1;
+                k->rest = ended ? quint64(line.size()) : bytesKey(line.constData(), line.size(), next);
+            }
+            // Lines that end here are prefixes of the others and sort first, shorter ones first.
+            Key* mid = std::partition(a, b, [](const Key& k) { return k.restFrom == 0; });
+            std::sort(a, mid, byRest);
+            if (b - mid > 1)
+                sortFrom(mid, b, next, lines);
+        }
+        a = b;
+    }
 }
 
 } // namespace
@@ -301,26 +323,26 @@ void SentenceBuilder::sortBuffer()
     std::sort(m_keys.begin(), m_keys.end(), [](const LineKey& a, const LineKey& b) {
         return a.head != b.head ? a.head < b.head : a.tail < b.tail;
     });
-    const std::vector<QByteArray>& lines = m_buffer;
-    for (size_t begin = 0; begin < m_keys.size();) {
+    LineKey* keys = m_keys.data();
+    const size_t count = m_keys.size();
+    for (size_t begin = 0; begin < count;) {
         size_t end = begin + 1;
         bool sameStart = true;
-        while (end < m_keys.size() && m_keys[end].head == m_keys[begin].head && m_keys[end].tail == m_keys[begin].tail) {
-            sameStart = sameStart && m_keys[end].epoch == m_keys[begin].epoch
-                && m_keys[end].restFrom == m_keys[begin].restFrom;
+        while (end < count && keys[end].head == keys[begin].head && keys[end].tail == keys[begin].tail) {
+            sameStart = sameStart && keys[end].epoch == keys[begin].epoch && keys[end].restFrom == keys[begin].restFrom;
             ++end;
         }
-        const auto first = m_keys.begin() + static_cast<std::ptrdiff_t>(begin);
-        const auto last = m_keys.begin() + static_cast<std::ptrdiff_t>(end);
-        if (end - begin > 1 && sameStart) {
-            const qsizetype from = m_keys[begin].restFrom + 8;
-            std::sort(first, last, [&lines, from](const LineKey& a, const LineKey& b) {
-                return a.rest != b.rest ? a.rest < b.rest : lineLess(lines[a.index], lines[b.index], from);
-            });
-        } else if (end - begin > 1) {
-            std::sort(first, last, [&lines](const LineKey& a, const LineKey& b) {
-                return lineLess(lines[a.index], lines[b.index], kSentenceStart);
-            });
+        if (end - begin > 1) {
+            qsizetype from = keys[begin].restFrom;
+            if (!sameStart) {
+                // Built under different phrases or dates: only the first ten bytes are known equal.
+                from = kSentenceStart;
+                for (size_t i = begin; i < end; ++i) {
+                    const QByteArray& line = m_buffer[keys[i].index];
+                    keys[i].rest = bytesKey(line.constData(), line.size(), from);
+                }
+            }
+            sortFrom(keys + begin, keys + end, from, m_buffer);
         }
         begin = end;
     }
@@ -329,6 +351,12 @@ void SentenceBuilder::sortBuffer()
     for (const LineKey& k : m_keys)
         sorted.push_back(std::move(m_buffer[k.index]));
     m_buffer.swap(sorted);
+    // The keys now follow the sorted lines; a second delivery sorts them afresh.
+    for (size_t i = 0; i < count; ++i) {
+        const QByteArray& line = m_buffer[i];
+        keys[i].rest = bytesKey(line.constData(), line.size(), kSentenceStart);
+        keys[i].restFrom = static_cast<quint32>(kSentenceStart);
+    }
 }
 
 QString SentenceBuilder::FormatAlertDate(const QDate& date) const
