@@ -1,8 +1,8 @@
 // A whole due computation: events, sentences, delivery, "No Alerts" and errors.
 #include "FakeAlertSink.h"
-#include "support/TestSupport.h"
 #include "engine/AlertRun.h"
 #include "engine/PhraseFile.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -47,8 +47,9 @@ private slots:
         QVERIFY(r.dueToday);
         QVERIFY(!r.noAlerts);
         QVERIFY(!r.failed);
-        QCOMPARE(m_memo.texts(), (QStringList {"The day before yesterday ( Sat 5 Dec 2026 ) past ",
-                                     "Today ( Mon 7 Dec 2026 ) today ", "In three days ( Thu 10 Dec 2026 ) coming "}));
+        QCOMPARE(m_memo.texts(),
+            (QStringList {"The day before yesterday ( Sat 5 Dec 2026 ) past ", "Today ( Mon 7 Dec 2026 ) today ",
+                "In three days ( Thu 10 Dec 2026 ) coming "}));
         QCOMPARE(m_memo.lines[0].colour, 0xFF0000u);
         QCOMPARE(m_memo.lines[1].colour, 0x0000FFu);
         QCOMPARE(m_memo.lines[2].colour, 0x008000u);

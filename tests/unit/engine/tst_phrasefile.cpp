@@ -59,10 +59,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("noOrder");
-        QTest::newRow("Dutch placeholders in an English table")
-            << lines({"[Order]", "Text1=Tekst1", "Text2=Tekst2", "Text3=Tekst3", "Text4=Tekst4", "Text5=Tekst5",
-                   "Text6=Tekst6"})
-            << true;
+        QTest::newRow("Dutch placeholders in an English table") << lines(
+            {"[Order]", "Text1=Tekst1", "Text2=Tekst2", "Text3=Tekst3", "Text4=Tekst4", "Text5=Tekst5", "Text6=Tekst6"})
+                                                                << true;
         QTest::newRow("mixed placeholders") << lines({"[Order]", "Text2=Tekst2 ", "Text5=Text5"}) << true;
         QTest::newRow("placeholder in the wrong slot") << lines({"[Order]", "Text1=Text2"}) << false;
         QTest::newRow("one slot chosen") << lines({"[Order]", "Text3=#Date"}) << false;
@@ -110,8 +109,8 @@ private slots:
             "Text4=#Text2 ", "Text5=#Message ", "Text6=- ", "[Translation]", "In=in",
             "The day before yesterday=the day before yesterday", "Yesterday=yesterday", "Today=today",
             "Tomorrow=tomorrow", "The day after tomorrow=the day after tomorrow", "Ago=ago", "Days=days", "Text1=(",
-            "Text2=)", "Text3=-", "No Alerts=No Alerts", "One=one", "Two=two", "Three=three", "Four=four",
-            "Five=five", "Six=six", "Seven=seven", "Eight=eight", "Nine=nine"});
+            "Text2=)", "Text3=-", "No Alerts=No Alerts", "One=one", "Two=two", "Three=three", "Four=four", "Five=five",
+            "Six=six", "Seven=seven", "Eight=eight", "Nine=nine"});
         QCOMPARE(PhraseFile::SavePhraseTable({}, table), expected);
     }
 
@@ -145,7 +144,8 @@ private slots:
     void windows1252Bytes()
     {
         PhraseTable table(Language::Dutch);
-        QVERIFY(!PhraseFile::LoadPhraseTable(lines({"[Order]", "Text1=#Periode", "[Translation]", "Days=d\xe9\x80"}), table));
+        QVERIFY(!PhraseFile::LoadPhraseTable(
+            lines({"[Order]", "Text1=#Periode", "[Translation]", "Days=d\xe9\x80"}), table));
         QCOMPARE(table.word(PhraseTable::Days), QString::fromUtf8("d\u00e9\u20ac"));
         table.setWord(PhraseTable::Ago, QString::fromUtf8("\u00e0 \u0152"));
         const QByteArray saved = PhraseFile::SavePhraseTable({}, table);

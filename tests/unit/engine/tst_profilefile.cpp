@@ -47,12 +47,12 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("fresh file") << QByteArray() << QByteArray("[S]\r\nk=v\r\n");
-        QTest::newRow("replaced in place") << QByteArray("[s]\r\nK = old\r\nz=1\r\n")
-                                           << QByteArray("[s]\r\nk=v\r\nz=1\r\n");
+        QTest::newRow("replaced in place")
+            << QByteArray("[s]\r\nK = old\r\nz=1\r\n") << QByteArray("[s]\r\nk=v\r\nz=1\r\n");
         QTest::newRow("added at the end of its section, before blank lines")
             << QByteArray("[S]\r\na=1\r\n\r\n[T]\r\nk=2\r\n") << QByteArray("[S]\r\na=1\r\nk=v\r\n\r\n[T]\r\nk=2\r\n");
-        QTest::newRow("section added at the end") << QByteArray("; note\n[T]\nk=2")
-                                                  << QByteArray("; note\r\n[T]\r\nk=2\r\n[S]\r\nk=v\r\n");
+        QTest::newRow("section added at the end")
+            << QByteArray("; note\n[T]\nk=2") << QByteArray("; note\r\n[T]\r\nk=2\r\n[S]\r\nk=v\r\n");
         QTest::newRow("empty section") << QByteArray("[S]\r\n[T]\r\n") << QByteArray("[S]\r\nk=v\r\n[T]\r\n");
     }
     void write()

@@ -1,9 +1,9 @@
 // Sentences of due events, the sentence buffer and its delivery.
 #include "FakeAlertSink.h"
-#include "support/TestSupport.h"
 #include "engine/PhraseFile.h"
 #include "engine/SentenceBuilder.h"
 #include "platform/UserError.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -106,24 +106,26 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("sentence");
         const QStringList order = {"#Period ", "#Text1 ", "#Date ", "#Text2 ", "#Message ", "- "};
-        QTest::newRow("empty message keeps its space") << order << 11 << "" << QByteArray("Tomorrow ( Tue 8 Dec 2026 )  ");
-        QTest::newRow("message first is capitalised") << QStringList {"#Message ", "#Period "} << 10 << "pay"
-                                                       << QByteArray("Pay today ");
-        QTest::newRow("accented first letter unchanged") << QStringList {"#Message "} << 10 << QString::fromUtf8("\u00e9t\u00e9")
-                                                         << QByteArray("\xe9t\xe9 ");
-        QTest::newRow("digit first unchanged") << QStringList {"#Message "} << 10 << "3 pills" << QByteArray("3 pills ");
+        QTest::newRow("empty message keeps its space")
+            << order << 11 << "" << QByteArray("Tomorrow ( Tue 8 Dec 2026 )  ");
+        QTest::newRow("message first is capitalised")
+            << QStringList {"#Message ", "#Period "} << 10 << "pay" << QByteArray("Pay today ");
+        QTest::newRow("accented first letter unchanged")
+            << QStringList {"#Message "} << 10 << QString::fromUtf8("\u00e9t\u00e9") << QByteArray("\xe9t\xe9 ");
+        QTest::newRow("digit first unchanged")
+            << QStringList {"#Message "} << 10 << "3 pills" << QByteArray("3 pills ");
         QTest::newRow("Dutch tokens understood") << QStringList {"#Bericht ", "#Tekst3 ", "#Periode ", "#Datum "} << 9
                                                  << "m" << QByteArray("M - yesterday Sun 6 Dec 2026 ");
-        QTest::newRow("placeholders and tokens without space add nothing")
-            << QStringList {"Text1 ", "#Message", "#Period ", "Tekst4 ", "#text3 "} << 10 << "m" << QByteArray("Today ");
-        QTest::newRow("period beyond +365 adds no space") << QStringList {"#Period ", "#Message "} << 376 << "m"
-                                                          << QByteArray("M ");
-        QTest::newRow("period below -100 adds no space") << QStringList {"#Period ", "#Message "} << -91 << "m"
-                                                         << QByteArray("M ");
-        QTest::newRow("empty words still add their space") << QStringList {"#Text3 ", "#Text3 ", "#Message "} << 10
-                                                           << "" << QByteArray("- -  ");
-        QTest::newRow("Windows-1252 message") << QStringList {"#Message "} << 10 << QString::fromUtf8("\u20ac 5, \u4e00")
-                                              << QByteArray("\x80 5, ? ");
+        QTest::newRow("placeholders and tokens without space add nothing") << QStringList {"Text1 ", "#Message",
+            "#Period ", "Tekst4 ", "#text3 "} << 10 << "m" << QByteArray("Today ");
+        QTest::newRow("period beyond +365 adds no space")
+            << QStringList {"#Period ", "#Message "} << 376 << "m" << QByteArray("M ");
+        QTest::newRow("period below -100 adds no space")
+            << QStringList {"#Period ", "#Message "} << -91 << "m" << QByteArray("M ");
+        QTest::newRow("empty words still add their space")
+            << QStringList {"#Text3 ", "#Text3 ", "#Message "} << 10 << "" << QByteArray("- -  ");
+        QTest::newRow("Windows-1252 message")
+            << QStringList {"#Message "} << 10 << QString::fromUtf8("\u20ac 5, \u4e00") << QByteArray("\x80 5, ? ");
     }
     void sentence()
     {
@@ -223,6 +225,49 @@ private slots:
         QCOMPARE(memo.caretMoves, 1);
     }
 
+    // The delivery's sort must agree with a plain sort of the byte lines, whatever the lines share.
+    void deliverOrderIsPlainByteOrder_data()
+    {
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<bool>("messageFirst");
+        QTest::newRow("fixed colours") << false << false;
+        QTest::newRow("custom colours") << true << false;
+        QTest::newRow("message first") << false << true;
+    }
+    void deliverOrderIsPlainByteOrder()
+    {
+        QFETCH(bool, custom);
+        QFETCH(bool, messageFirst);
+        if (messageFirst)
+            setSlots({"#Message ", "#Period ", "#Date "});
+        m_builder.setCustomColour(custom);
+        const QStringList messages = {"", "a", "Birthday", "Birthday ", "Birthday Jan", "Birthday Jan", "Birthday Jane",
+            "Birthday Jan and Piet", "birthday", QString(40, QLatin1Char('x')), QString(41, QLatin1Char('x')),
+            QString(40, QLatin1Char('x')) + QLatin1Char('y'), QString::fromUtf8("€"), QString(QChar(0)) + "z", "z"};
+        const QStringList colours = {"", "    FF", "FF0000", "  8000", "     0"};
+        quint32 seed = 7;
+        const auto next = [&seed](quint32 n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int i = 0; i < 600; ++i) {
+            if (i == 300) // a second set of words halfway: same days, different starts
+                m_phrases.setWord(PhraseTable::Text1, QStringLiteral("(("));
+            const int dayCode = int(next(5)) * 3 + (next(10) == 0 ? 500 : 0);
+            m_builder.BuildAlertLine(
+                dayCode, messages[int(next(quint32(messages.size())))], colours[int(next(quint32(colours.size())))]);
+        }
+        std::vector<QByteArray> expected = m_builder.buffer();
+        std::sort(expected.begin(), expected.end());
+        FakeAlertSink memo;
+        m_builder.DeliverAlertLines(memo);
+        QVERIFY(m_builder.buffer() == expected);
+        QCOMPARE(memo.alertLineCount(), 600);
+        // Delivering again sorts the already sorted buffer to the same order.
+        m_builder.DeliverAlertLines(memo);
+        QVERIFY(m_builder.buffer() == expected);
+    }
+
     void deliverCutsAt255AndDecodes()
     {
         setSlots({"#Message "});
@@ -259,8 +304,9 @@ private slots:
         m_builder.setCustomColour(false);
         m_builder.BuildAlertLine(9, QStringLiteral("again"), QStringLiteral("0"));
         QVERIFY(m_builder.buffer().empty());
-        QCOMPARE(preview.texts(), (QStringList {"Yesterday ( Sun 6 Dec 2026 ) wash myself (yearly) ",
-                                      "Yesterday ( Sun 6 Dec 2026 ) again "}));
+        QCOMPARE(preview.texts(),
+            (QStringList {
+                "Yesterday ( Sun 6 Dec 2026 ) wash myself (yearly) ", "Yesterday ( Sun 6 Dec 2026 ) again "}));
         QCOMPARE(preview.lines[0].colour, 0u);
         QCOMPARE(preview.lines[1].colour, 0xFF0000u);
     }
@@ -280,8 +326,9 @@ private slots:
         QStringList got;
         for (const QByteArray& l : m_builder.buffer())
             got.append(QString::fromLatin1(l.mid(10)));
-        QCOMPARE(got, (QStringList {"Tomorrow ( Tue 8 Dec 2026 ) m ", "Morgen [ Tue 8 Dec 2026 ) m ",
-                          "Morgen [ 08-12-2026 ) m ", "Morgen [ 01-02-2027 ) m ", "01-02-2027 [ 01-02-2027 ) m "}));
+        QCOMPARE(got,
+            (QStringList {"Tomorrow ( Tue 8 Dec 2026 ) m ", "Morgen [ Tue 8 Dec 2026 ) m ", "Morgen [ 08-12-2026 ) m ",
+                "Morgen [ 01-02-2027 ) m ", "01-02-2027 [ 01-02-2027 ) m "}));
     }
 
     void formatAlertDate()
