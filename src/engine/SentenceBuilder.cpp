@@ -64,31 +64,6 @@ void writeHex(char* out, quint32 value, char pad, bool leadingZeros)
     }
 }
 
-// A colour text read as hexadecimal with its spaces skipped, an empty text counting as 0.
-bool readColourText(QStringView text, quint32& value)
-{
-    value = 0;
-    int digits = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        int d;
-        if (u == ' ')
-            continue;
-        if (u >= '0' && u <= '9')
-            d = u - '0';
-        else if (u >= 'a' && u <= 'f')
-            d = u - 'a' + 10;
-        else if (u >= 'A' && u <= 'F')
-            d = u - 'A' + 10;
-        else
-            return false;
-        if (++digits > 8)
-            return false;
-        value = (value << 4) | static_cast<quint32>(d);
-    }
-    return true;
-}
-
 // Characters 5 to 10 of a buffer line, spaces removed, as hexadecimal.
 quint32 colourField(const QByteArray& line)
 {
@@ -276,8 +251,8 @@ void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const 
     quint32 colour;
     char* field = line.data() + 4;
     if (m_customColour) {
-        if (!readColourText(colourText, colour))
-            colour = ColourTextValue(colourText); // throws the conversion error
+        // Throws the conversion error of a colour text that is not hexadecimal.
+        colour = ColourTextValue(colourText);
         // A colour is 24 bits; more digits would spill out of the six-character field.
         colour &= 0xFFFFFF;
         writeHex(field, colour, ' ', false);
