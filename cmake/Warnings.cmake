@@ -13,3 +13,12 @@ function(kalvento_core_library name)
     kalvento_warnings(${name})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
 endfunction()
+
+# A window library of one subsystem (Qt Widgets).
+function(kalvento_ui_library name)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+    add_library(${name} STATIC)
+    kalvento_warnings(${name})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+endfunction()

@@ -1,0 +1,109 @@
+// The start of the program: seeding a new data folder and the one-instance rule.
+#include "support/TestSupport.h"
+#include "app/InstanceServer.h"
+#include "app/SeedDataFolder.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+using namespace TestSupport;
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void seed_data();
+    void seed();
+    void seedSourceFallsBackToShare();
+    void secondStartRaisesTheFirst();
+    void leftoverNameIsTakenOver();
+};
+
+void TestStartup::seed_data()
+{
+    QTest::addColumn<QStringList>("before"); // files in the data folder
+    QTest::addColumn<bool>("ntFamily");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList seeded { "KalventoE.dat", "KalventoE.trn", "KalventoN.dat", "KalventoN.trn" };
+    QTest::newRow("empty folder") << QStringList {} << true << true << seeded;
+    QTest::newRow("any .dat blocks seeding") << QStringList { "mine.dat" } << true << false << QStringList { "mine.dat" };
+    QTest::newRow("own phrase table kept")
+        << QStringList { "KalventoE.trn" } << true << true << seeded;
+    QTest::newRow("not the NT family") << QStringList {} << false << false << QStringList {};
+}
+
+void TestStartup::seed()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, ntFamily);
+    QFETCH(bool, copies);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir dir;
+    const QString program = dir.filePath("program/");
+    const QString data = dir.filePath("data/sub/");
+    QDir().mkpath(program);
+    for (const char* name : { "KalventoE.dat", "KalventoN.dat", "KalventoE.trn", "KalventoN.trn", "unins000.dat" })
+        QVERIFY(writeFile(program + name, QByteArray("seed ") + name));
+    QVERIFY(writeFile(program + "readme.txt", "x"));
+    QDir().mkpath(data);
+    for (const QString& name : before)
+        QVERIFY(writeFile(data + name, "own"));
+
+    QCOMPARE(SeedDataFolder(data, program, ntFamily), copies);
+
+    QStringList found = QDir(data).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(found, after);
+    for (const QString& name : before)
+        QCOMPARE(readFile(data + name), QByteArray("own"));
+}
+
+void TestStartup::seedSourceFallsBackToShare()
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin/");
+    const QString share = dir.filePath("usr/share/kalvento/");
+    QDir().mkpath(bin);
+    QDir().mkpath(share);
+    QVERIFY(writeFile(share + "KalventoE.dat", "x"));
+    QCOMPARE(seedSourceFolder(bin), QDir::cleanPath(share) + '/');
+    QVERIFY(writeFile(bin + "KalventoE.dat", "x"));
+    QCOMPARE(seedSourceFolder(bin), bin);
+}
+
+void TestStartup::secondStartRaisesTheFirst()
+{
+    const QString name = QStringLiteral("kalvento-test-%1").arg(QCoreApplication::applicationPid());
+    InstanceServer first(name);
+    QVERIFY(first.listen());
+    InstanceServer second(name);
+    QVERIFY(!second.listen());
+
+    QSignalSpy raised(&first, &InstanceServer::raiseRequested);
+    bool answered = false;
+    std::thread client([&] { answered = InstanceServer::askRunningInstance(name, 3000); });
+    QTRY_COMPARE(raised.count(), 1);
+    client.join();
+    QVERIFY(answered);
+}
+
+void TestStartup::leftoverNameIsTakenOver()
+{
+    const QString name = QStringLiteral("kalvento-stale-%1").arg(QCoreApplication::applicationPid());
+    // What a crashed run leaves: the socket's file without a server.
+    const QString path = QDir::tempPath() + QLatin1Char('/') + name;
+    QVERIFY(writeFile(path, {}));
+    InstanceServer server(name);
+    QVERIFY(server.listen());
+    QVERIFY(!InstanceServer::askRunningInstance(name + QStringLiteral("-none"), 200));
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
