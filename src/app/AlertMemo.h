@@ -1,0 +1,138 @@
+// The main window's read-only box of coloured alert lines, laid out only where it is seen.
+#pragma once
+
+#include "engine/AlertSink.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QColor>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QMenu;
+class QTextLayout;
+
+class AlertMemo : public QAbstractScrollArea, public AlertSink
+{
+    Q_OBJECT
+
+public:
+    explicit AlertMemo(QWidget* parent = nullptr);
+    ~AlertMemo() override;
+
+    void clearAlerts() override;
+    // A text holding line breaks becomes several lines of the one colour.
+    void appendAlertLine(const QString& text, quint32 colour) override;
+    // Caret to the start, nothing selected, scrolled to the top.
+    void moveCaretToStart() override;
+    int alertLineCount() const override;
+
+    // Windows colour value of the last line, or of the text colour when the box is empty.
+    quint32 currentColour() const;
+
+    QString lineText(int line) const;
+    QColor lineColour(int line) const;
+    int caretLine() const { return m_caret.line; }
+    int caretColumn() const { return m_caret.column; }
+    int firstVisibleLine() const { return m_first; }
+    // The last line of which some part is in view; -1 when the box is empty.
+    int lastVisibleLine() const;
+    bool hasSelection() const { return m_anchor != m_caret; }
+    // Lines joined by "\n".
+    QString selectedText() const;
+    // Lines were delivered that have not been painted yet.
+    bool isPaintPending() const { return m_paintPending; }
+
+    void copy();
+    void selectAll();
+    // The pop-up menu of a right click (Copy, Select All); the caller owns it.
+    QMenu* createContextMenu();
+
+signals:
+    // Right after the first paint that followed a change of the lines.
+    void painted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    struct Line
+    {
+        QString text;
+        quint32 colour;
+    };
+
+    struct Pos
+    {
+        int line = 0;
+        int column = 0;
+        auto operator<=>(const Pos&) const = default;
+    };
+
+    // Shared so that a layout stays alive while it is used, even when the cache drops it.
+    struct Laid
+    {
+        std::shared_ptr<QTextLayout> layout;
+        qreal height = 0;
+    };
+
+    Laid laid(int line) const;
+    qreal lineHeight(int line) const { return laid(line).height; }
+    int wrapWidth() const;
+    qreal rowHeight() const;
+    void scheduleRangeUpdate();
+    void updateScrollRange();
+    void ensureRange();
+    int maxFirstLine() const;
+    int linesInView() const;
+    int fullyVisibleLines() const;
+    void scrollToLine(int line);
+
+    void moveCaret(Pos to, bool keepAnchor, bool scrollIntoView = true);
+    void ensureCaretVisible();
+    void pageBy(int direction, bool keepAnchor);
+    qreal wantedX();
+    Pos endOfDocument() const;
+    Pos hitTest(QPointF point) const;
+    Pos atX(int line, int row, qreal x) const;
+    int rowEndColumn(const QTextLayout& layout, int row) const;
+    Pos nextCharacter(Pos pos, bool word) const;
+    Pos previousCharacter(Pos pos, bool word) const;
+    Pos rowUp(Pos pos, qreal x) const;
+    Pos rowDown(Pos pos, qreal x) const;
+    Pos rowStart(Pos pos) const;
+    Pos rowEnd(Pos pos) const;
+    void selectWordAt(Pos pos);
+    void restartBlink();
+    void dragTo(QPointF point);
+
+    std::vector<Line> m_lines;
+    mutable std::unordered_map<int, Laid> m_layouts;
+    mutable int m_layoutWidth = -1;
+    int m_first = 0;
+    Pos m_caret;
+    Pos m_anchor;
+    // Kept over a run of Up/Down/PageUp/PageDown so that short lines do not pull the caret left.
+    qreal m_wantedX = -1;
+    bool m_rangePending = false;
+    bool m_paintPending = false;
+    bool m_caretOn = true;
+    bool m_dragging = false;
+    QPointF m_dragPoint;
+    QBasicTimer m_blink;
+    QBasicTimer m_autoScroll;
+};

@@ -1,0 +1,49 @@
+// The composition root of the program: the core objects of the run and every window, created once.
+#pragma once
+
+#include "app/RunState.h"
+#include "engine/PhraseTable.h"
+#include "model/AlertList.h"
+#include "platform/Clock.h"
+#include "platform/Help.h"
+#include "platform/LocaleDates.h"
+#include "platform/SettingsStore.h"
+#include "settings/Settings.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class SoundPlayer;
+class TMainForm;
+class TMessageForm;
+
+class Application
+{
+public:
+    struct Options
+    {
+        QStringList arguments; // the parameters, without the program
+        bool quitAfterPaint = false;
+    };
+
+    Application(const Options& options, Language language);
+    ~Application();
+
+    TMainForm& mainForm() { return *m_mainForm; }
+    void show();
+
+private:
+    Language m_language;
+    IniSettingsStore m_store;
+    Settings m_settings;
+    AlertList m_list;
+    PhraseTable m_phrases;
+    RunState m_state;
+    SystemClock m_clock;
+    LocaleDates m_dates;
+    NoHelpViewer m_help;
+    std::unique_ptr<SoundPlayer> m_sound;
+    std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<TMessageForm> m_messageForm;
+};

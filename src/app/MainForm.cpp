@@ -1,0 +1,548 @@
+#include "app/MainForm.h"
+
+#include "icons/Icons.h"
+#include "app/AlertMemo.h"
+#include "app/MessageForm.h"
+#include "app/SeedDataFolder.h"
+#include "engine/WeekNumber.h"
+#include "platform/DateValue.h"
+#include "platform/Help.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+#include "support/FileDialog.h"
+#include "support/MessageBox.h"
+#include "support/ProgramFont.h"
+#include "support/SystemFacts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const char* const kHelpTopic = "helpTopic";
+constexpr int kSpeedPanelHeight = 38;
+constexpr int kGaugePanelHeight = 34;
+
+int helpTopicOf(const QObject* object)
+{
+    for (; object; object = object->parent()) {
+        const QVariant topic = object->property(kHelpTopic);
+        if (topic.isValid())
+            return topic.toInt();
+    }
+    return 0;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const Core& core, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+              | Qt::WindowCloseButtonHint),
+      m_core(core), m_memo(new AlertMemo(this)),
+      m_session({ core.list, core.phrases, core.settings, core.store, core.state, core.clock, core.dates,
+          core.language, *this, *m_memo })
+{
+    setObjectName(QStringLiteral("MainForm"));
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+QToolButton* TMainForm::addSpeedButton(const char* name, const QString& hint, int helpTopic)
+{
+    auto* button = new QToolButton(m_speedPanel);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setIcon(toolbarIcon(button->objectName()));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(34, 34);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAccessibleName(hint);
+    button->setFocusPolicy(Qt::TabFocus);
+    if (helpTopic)
+        button->setProperty(kHelpTopic, helpTopic);
+    button->installEventFilter(this);
+    return button;
+}
+
+void TMainForm::FormCreate()
+{
+    const bool nl = dutch();
+    m_core.state.dataFileName = Settings::defaultDataFileName(m_core.language);
+    m_core.state.phraseFileName = PhraseTable::defaultFileName(m_core.language);
+
+    const QString helpName = nl ? QStringLiteral("Kalvento_n.chm") : QStringLiteral("Kalvento_e.chm");
+    m_helpFile = SystemInfo::findProgramFile(helpName, m_core.programFolder);
+    if (m_helpFile.isEmpty()) {
+        m_helpFile = QFileInfo(m_core.programFolder + helpName).absoluteFilePath();
+        MessageBox::message(nullptr, QStringLiteral("Help file not found\r") + m_helpFile);
+    }
+
+    setProperty(kHelpTopic, 1000);
+    setFont(programFont(14));
+    setAutoFillBackground(true);
+
+    m_speedPanel = new QWidget(this);
+    m_speedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    m_speedPanel->setProperty(kHelpTopic, 32000);
+    m_speedRead = addSpeedButton("SpeedRead", nl ? QStringLiteral("Lees Gegevens") : QStringLiteral("Read Data"), 32020);
+    m_speedEdit = addSpeedButton("SpeedEdit", nl ? QStringLiteral("Wijzig Gegevens") : QStringLiteral("Edit Data"), 32030);
+    m_speedTrans = addSpeedButton("SpeedTrans", nl ? QStringLiteral("Wijzig woordvolgorde") : QStringLiteral("Change word order"), 32040);
+    m_speedSave = addSpeedButton("SpeedSave", nl ? QStringLiteral("Bewaar Gegevens") : QStringLiteral("Save Data"), 0);
+    m_speedBackup = addSpeedButton("SpeedBackup", QStringLiteral("Backup"), 0);
+    m_speedOptions = addSpeedButton("SpeedOptions", nl ? QStringLiteral("Voorkeuren") : QStringLiteral("Options"), 32070);
+    m_speedUpdate = addSpeedButton("SpeedUpdate", QStringLiteral("Update Kalvento"), 0);
+    m_speedInfo = addSpeedButton("SpeedInfo", nl ? QStringLiteral("Informatie") : QStringLiteral("Information"), 32080);
+    m_speedExit = addSpeedButton("SpeedExit", nl ? QStringLiteral("Verlaat Kalvento") : QStringLiteral("Exit Kalvento"), 32090);
+    int x = 4;
+    for (QToolButton* b : { m_speedRead, m_speedEdit, m_speedTrans, m_speedSave, m_speedBackup, m_speedOptions,
+             m_speedUpdate, m_speedInfo, m_speedExit }) {
+        b->move(x, 2);
+        x += b->width() + 2;
+    }
+    connect(m_speedRead, &QToolButton::clicked, this, &TMainForm::SpeedReadClick);
+    connect(m_speedEdit, &QToolButton::clicked, this, &TMainForm::SpeedEditClick);
+    connect(m_speedTrans, &QToolButton::clicked, this, &TMainForm::SpeedTransClick);
+    connect(m_speedSave, &QToolButton::clicked, this, &TMainForm::SpeedSaveClick);
+    connect(m_speedBackup, &QToolButton::clicked, this, &TMainForm::SpeedBackupClick);
+    connect(m_speedOptions, &QToolButton::clicked, this, &TMainForm::SpeedOptionsClick);
+    connect(m_speedInfo, &QToolButton::clicked, this, &TMainForm::SpeedInfoClick);
+    connect(m_speedExit, &QToolButton::clicked, this, &TMainForm::SpeedExitClick);
+
+    m_dateLabel = new QLabel(m_speedPanel);
+    m_dateLabel->setObjectName(QStringLiteral("DateLabel"));
+    m_dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_memo->setObjectName(QStringLiteral("AlertMemo"));
+    m_memo->setProperty(kHelpTopic, 33000);
+
+    m_gaugePanel = new QWidget(this);
+    m_gaugePanel->setObjectName(QStringLiteral("GaugePanel"));
+    m_gauge = new QProgressBar(m_gaugePanel);
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    m_gauge->setTextVisible(false);
+    m_gauge->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: black; border: 1px solid #404040; } QProgressBar::chunk { background: red; }"));
+    m_pauzeBtn = new QPushButton(QStringLiteral("Pauze"), m_gaugePanel);
+    m_pauzeBtn->setObjectName(QStringLiteral("PauzeBtn"));
+    connect(m_pauzeBtn, &QPushButton::clicked, this, &TMainForm::PauzeBtnClick);
+
+    m_statusPanel = new QLabel(this);
+    m_statusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    m_statusPanel->setFrameShape(QFrame::Panel);
+    m_statusPanel->setFrameShadow(QFrame::Sunken);
+    m_statusPanel->setProperty(kHelpTopic, 34000);
+
+    m_infoPopup = new QMenu(this);
+    m_infoPopup->setObjectName(QStringLiteral("InfoPopup"));
+    QAction* help = m_infoPopup->addAction(QStringLiteral("&Help"), this, &TMainForm::HelpClick);
+    help->setObjectName(QStringLiteral("Help"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setProperty(kHelpTopic, 32081);
+    m_infoPopup->addSeparator();
+    QAction* about = m_infoPopup->addAction(nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."));
+    about->setObjectName(QStringLiteral("About"));
+    about->setProperty(kHelpTopic, 32083);
+    about->setEnabled(false);
+
+    m_backUpPopup = new QMenu(this);
+    m_backUpPopup->setObjectName(QStringLiteral("BackUpPopup"));
+    m_backUpPopup->addAction(QStringLiteral("&Maak Backup"))->setObjectName(QStringLiteral("MaakBackup"));
+    m_backUpPopup->addAction(QStringLiteral("&Lees Backup"))->setObjectName(QStringLiteral("LeesBackup"));
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setObjectName(QStringLiteral("UpdateTimer"));
+    m_updateTimer->setInterval(10000);
+    connect(m_updateTimer, &QTimer::timeout, this, &TMainForm::UpdateTimerTimer);
+
+    // F1 shows the topic of what has the focus; the window's own topic is 1000.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        const int topic = helpTopicOf(QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())
+                ? static_cast<QObject*>(QApplication::focusWidget())
+                : this);
+        showHelpTopic(topic ? topic : 1000);
+    });
+    new QShortcut(QKeySequence::Open, this, this, &TMainForm::SpeedReadClick);
+    new QShortcut(QKeySequence::Save, this, this, [this] {
+        if (m_speedSave->isEnabled())
+            SpeedSaveClick();
+    });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &TMainForm::SpeedExitClick);
+
+    setWindowTitle(Product::kName + QStringLiteral(" - ") + Product::versionText(nl));
+
+    m_core.state.firstPaint = false;
+    m_core.state.dataLoaded = false;
+    m_core.state.unsavedChanges = false;
+    m_core.state.paused = false;
+    m_core.state.dueToday = false;
+    m_core.state.autoStart = false;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, m_core.arguments.size()); ++i)
+        if (m_core.arguments[i] == QLatin1String("a"))
+            m_core.state.autoStart = true;
+
+    setMinimumSize(370, 200);
+    const Settings& s = m_core.settings;
+    move(s.left, s.top);
+    resize(std::max(370, s.width), std::max(200, s.height));
+    if (!s.fileName.isEmpty())
+        m_core.state.dataFileName = s.fileName;
+    UpdateButtons();
+}
+
+void TMainForm::setWindowAvailable(Window window, bool available)
+{
+    m_available[static_cast<int>(window)] = available;
+    UpdateButtons();
+}
+
+bool TMainForm::isShutOffRunning() const
+{
+    return m_timer->isActive();
+}
+
+void TMainForm::UpdateButtons()
+{
+    auto available = [this](Window w) { return m_available[static_cast<int>(w)]; };
+    m_speedSave->setEnabled(m_core.state.unsavedChanges);
+    m_speedEdit->setEnabled(m_core.state.dataLoaded && available(Window::Edit));
+    m_speedTrans->setEnabled(available(Window::WordOrder));
+    m_speedBackup->setEnabled(available(Window::Backup));
+    m_speedOptions->setEnabled(available(Window::Options));
+    m_speedUpdate->setEnabled(available(Window::Update));
+    m_speedInfo->setEnabled(available(Window::Info));
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_core.state.firstPaint) {
+        m_core.state.firstPaint = true;
+        // Right after this paint, so that the window is on screen while the file loads.
+        QTimer::singleShot(0, this, &TMainForm::startupRun);
+    }
+}
+
+void TMainForm::startupRun()
+{
+    SeedDataFolder(m_core.settings.dataFolder, seedSourceFolder(m_core.programFolder),
+        SystemFacts::current().IsNtFamily);
+    m_gauge->setMaximum(9 * m_core.settings.duration);
+    m_gauge->setValue(0);
+    layoutWindow();
+    UpdateButtons();
+    if (!m_core.state.dataFileName.isEmpty()) {
+        m_session.LoadDataFile(m_core.settings.dataFolder, m_core.state.dataFileName);
+        if (m_core.state.noAlerts && m_core.state.autoStart) {
+            m_endWithoutClosing = true;
+            hide();
+            emit endRequested();
+            return;
+        }
+    } else {
+        SpeedReadClick();
+    }
+    UpdateButtons();
+    m_dateLabel->setText(dateLabelText());
+    layoutWindow();
+    if (m_core.settings.autoUpdate)
+        m_updateTimer->start();
+    m_startupDone = true;
+    if (m_quitAfterPaint) {
+        m_memo->repaint();
+        m_endWithoutClosing = true;
+        emit endRequested();
+        return;
+    }
+    emit startupFinished();
+}
+
+QString TMainForm::dateLabelText() const
+{
+    const QDate today = m_core.clock.now().date();
+    const QString date = m_core.settings.shortDate ? m_core.dates.formatShort(today) : m_core.dates.formatLong(today);
+    return date + QStringLiteral(", week ") + QString::number(WeekNumber(DateValue::fromDate(today)));
+}
+
+int TMainForm::windowOuterWidth() const
+{
+    const int outer = frameGeometry().width();
+    return outer > width() ? outer : width();
+}
+
+void TMainForm::layoutWindow()
+{
+    if (width() < 370 || height() < 200) {
+        resize(std::max(370, width()), std::max(200, height()));
+        return;
+    }
+    const int clientWidth = width();
+    const int outerWidth = windowOuterWidth();
+    m_speedPanel->setGeometry(0, 0, clientWidth, kSpeedPanelHeight);
+    const int labelWidth = std::max(0, clientWidth - (m_speedExit->geometry().right() + 10) - 10);
+    m_dateLabel->setGeometry(clientWidth - 10 - labelWidth, 0, labelWidth, kSpeedPanelHeight);
+
+    const int statusHeight
+        = qRound(1.5 * QFontMetrics(font()).boundingRect(QStringLiteral("AaBbCcDdGg")).height());
+    m_statusPanel->setGeometry(0, height() - statusHeight, clientWidth, statusHeight);
+
+    const int memoWidth = std::min(clientWidth, outerWidth - 20);
+    const int gaugePanelWidth = std::min(clientWidth, outerWidth - 8);
+    const bool timerOn = m_core.settings.timerOn;
+    int memoHeight = height() - kSpeedPanelHeight - statusHeight;
+    if (timerOn)
+        memoHeight -= kGaugePanelHeight;
+    memoHeight = std::max(0, memoHeight);
+    m_memo->setGeometry(0, kSpeedPanelHeight, memoWidth, memoHeight);
+    m_gaugePanel->setGeometry(0, kSpeedPanelHeight + memoHeight, gaugePanelWidth, kGaugePanelHeight);
+    m_gaugePanel->setVisible(timerOn);
+
+    const int buttonWidth = std::max(m_pauzeBtn->sizeHint().width(), 90);
+    const int gaugeLeft = gaugePanelWidth * 5 / 100;
+    const int gaugeWidth = std::max(0, (gaugePanelWidth - buttonWidth - 10) * 90 / 100);
+    const int rowHeight = kGaugePanelHeight - 8;
+    m_gauge->setGeometry(gaugeLeft, 4 + (rowHeight - 16) / 2, gaugeWidth, 16);
+    m_pauzeBtn->setGeometry(gaugeLeft + gaugeWidth + 10, 4, buttonWidth, rowHeight);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutWindow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_endWithoutClosing) {
+        event->accept();
+        return;
+    }
+    stopShutOff();
+    // A save that fails keeps the window open: closing would lose the changes.
+    if (m_speedSave->isEnabled() && !m_session.SpeedSaveClick()) {
+        event->ignore();
+        return;
+    }
+    Settings& s = m_core.settings;
+    const QRect frame = frameGeometry();
+    s.top = frame.top();
+    s.left = frame.left();
+    s.height = height();
+    s.width = width();
+    StoreSettings(m_core.store, s);
+    m_core.help.closeHelp();
+    if (m_messageForm)
+        m_messageForm->hide();
+    event->accept();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            SpeedMouseDown(button);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::SpeedMouseDown(QToolButton* button)
+{
+    const int topic = button->property(kHelpTopic).toInt();
+    if (!topic && button != m_speedSave)
+        return;
+    stopShutOff();
+    if (topic)
+        showHelpTopic(topic);
+}
+
+void TMainForm::showHelpTopic(int topic)
+{
+    m_core.help.showTopic(m_helpFile, topic);
+}
+
+void TMainForm::HelpClick()
+{
+    showHelpTopic(1000);
+}
+
+void TMainForm::SpeedReadClick()
+{
+    stopShutOff();
+    if (m_speedSave->isEnabled())
+        m_session.SpeedSaveClick();
+    const QString chosen = FileDialog::getOpenFileName(this, QString(),
+        m_core.settings.dataFolder + QFileInfo(m_core.state.dataFileName).fileName(),
+        QStringLiteral("Kalvento Files (*.dat);;Bachup Files (*.bak)"));
+    if (chosen.isEmpty()) {
+        // Nothing was loaded; the countdown goes on where it stopped.
+        if (m_core.state.dataLoaded && m_core.settings.timerOn && !m_core.state.paused)
+            startShutOff();
+        return;
+    }
+    m_memo->clearAlerts();
+    m_session.builder().clearBuffer();
+    const QFileInfo info(chosen);
+    m_session.LoadDataFile(info.absolutePath() + QLatin1Char('/'), AlertSession::dataFileNameFromChoice(chosen));
+    m_session.ComputeDueAlerts();
+}
+
+void TMainForm::SpeedSaveClick()
+{
+    m_session.SpeedSaveClick();
+}
+
+void TMainForm::SpeedEditClick()
+{
+    stopShutOff();
+    UpdateButtons();
+    m_session.ComputeDueAlerts();
+}
+
+void TMainForm::SpeedTransClick()
+{
+    stopShutOff();
+    UpdateButtons();
+    m_session.ComputeDueAlerts();
+}
+
+void TMainForm::SpeedBackupClick()
+{
+    m_backUpPopup->popup(m_speedSave->mapToGlobal(QPoint(0, m_speedSave->height())));
+}
+
+void TMainForm::SpeedOptionsClick()
+{
+    stopShutOff();
+    m_gauge->setMaximum(9 * m_core.settings.duration);
+    UpdateButtons();
+    m_session.ComputeDueAlerts();
+    layoutWindow();
+}
+
+void TMainForm::SpeedInfoClick()
+{
+    stopShutOff();
+    m_infoPopup->exec(m_speedInfo->mapToGlobal(QPoint(0, m_speedInfo->height())));
+    m_session.ComputeDueAlerts();
+}
+
+void TMainForm::SpeedExitClick()
+{
+    close();
+}
+
+void TMainForm::PauzeBtnClick()
+{
+    if (m_pauzeBtn->text().left(3) == QLatin1String("Pau")) {
+        m_pauzeBtn->setText(dutch() ? QStringLiteral("Ga door") : QStringLiteral("Continue"));
+        stopShutOff();
+        m_core.state.paused = true;
+    } else {
+        m_pauzeBtn->setText(dutch() ? QStringLiteral("Pauze") : QStringLiteral("Pause"));
+        startShutOff();
+        m_core.state.paused = false;
+    }
+}
+
+void TMainForm::stopShutOff()
+{
+    m_timer->stop();
+}
+
+void TMainForm::startShutOff()
+{
+    m_timer->start();
+}
+
+void TMainForm::TimerTimer()
+{
+    ++m_ticks;
+    m_gauge->setValue(std::min<int>(m_ticks, m_gauge->maximum()));
+    if (m_ticks <= 9 * m_core.settings.duration) {
+        // In front of other windows, without taking the keyboard from what the user is typing in.
+        if (!isActiveWindow())
+            raise();
+        return;
+    }
+    m_timer->stop();
+    close();
+}
+
+void TMainForm::UpdateTimerTimer()
+{
+    m_updateTimer->stop();
+}
+
+void TMainForm::raiseRequested()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::requestDataFile()
+{
+    SpeedReadClick();
+}
+
+void TMainForm::showTimedNotice(const QString& text, int milliseconds)
+{
+    if (!m_messageForm)
+        return;
+    const QRect frame = frameGeometry();
+    m_messageForm->ShowTimed(frame.top(), frame.left(), frame.height(), frame.width(), text, QString(), milliseconds);
+}
+
+void TMainForm::showError(const QString& text)
+{
+    MessageBox::critical(this, Product::kName, text);
+}
+
+void TMainForm::showInformation(const QString& text)
+{
+    MessageBox::information(this, Product::kName, text);
+}
+
+void TMainForm::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
+
+void TMainForm::dueRunFinished(const AlertRunResult& result)
+{
+    if (result.failed)
+        return;
+    m_memo->setVisible(true);
+    if (result.dueToday && m_core.settings.soundOn)
+        m_core.sound.playAsync(fanfareFile(m_core.programFolder));
+    if (m_core.settings.timerOn && !m_core.state.paused)
+        startShutOff();
+}
+
+void TMainForm::setMessageForm(TMessageForm* form)
+{
+    m_messageForm = form;
+}

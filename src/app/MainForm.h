@@ -1,0 +1,142 @@
+// The main window: toolbar, the alert box, the shut-off gauge and the start-up run.
+#pragma once
+
+#include "app/AlertSession.h"
+#include "app/SessionUi.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AlertMemo;
+class HelpService;
+class SoundPlayer;
+class TMessageForm;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+class TMainForm : public QWidget, public SessionUi
+{
+    Q_OBJECT
+
+public:
+    // The core objects of the run; they outlive the window.
+    struct Core
+    {
+        AlertList& list;
+        PhraseTable& phrases;
+        Settings& settings;
+        SettingsStore& store;
+        RunState& state;
+        const Clock& clock;
+        const LocaleDates& dates;
+        Language language;
+        HelpService& help;
+        SoundPlayer& sound;
+        QString programFolder; // ends in "/"
+        QStringList arguments; // command-line parameters, without the program
+    };
+    // Windows that later parts of the program provide; until then their buttons are disabled.
+    enum class Window { Edit, WordOrder, Backup, Options, Update, Info };
+
+    explicit TMainForm(const Core& core, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void setMessageForm(TMessageForm* form);
+    void setWindowAvailable(Window window, bool available);
+    // The benchmark option: end right after the start-up run has painted its alerts.
+    void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
+
+    AlertSession& session() { return m_session; }
+    AlertMemo& alertMemo() { return *m_memo; }
+    QString helpFile() const { return m_helpFile; }
+    quint16 tickCount() const { return m_ticks; }
+    bool isShutOffRunning() const;
+
+    void SpeedReadClick();
+    void SpeedEditClick();
+    void SpeedTransClick();
+    void SpeedSaveClick();
+    void SpeedBackupClick();
+    void SpeedOptionsClick();
+    void SpeedInfoClick();
+    void SpeedExitClick();
+    void HelpClick();
+    void PauzeBtnClick();
+    void TimerTimer();
+    void UpdateTimerTimer();
+    void UpdateButtons();
+    // Stops the shut-off countdown; the tick count stays.
+    void stopShutOff();
+    void startShutOff();
+    void layoutWindow();
+    // Shows a help topic of the program's help file.
+    void showHelpTopic(int topic);
+    // A second start asked for this window.
+    void raiseRequested();
+
+    // SessionUi
+    void requestDataFile() override;
+    void showTimedNotice(const QString& text, int milliseconds) override;
+    void showError(const QString& text) override;
+    void showInformation(const QString& text) override;
+    void setTitle(const QString& title) override;
+    void updateButtons() override { UpdateButtons(); }
+    void dueRunFinished(const AlertRunResult& result) override;
+
+signals:
+    // The start-up run has ended and its alerts are on screen.
+    void startupFinished();
+    // The program ends at once, without the closing steps.
+    void endRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void startupRun();
+    void SpeedMouseDown(QToolButton* button);
+    QToolButton* addSpeedButton(const char* name, const QString& hint, int helpTopic);
+    QString dateLabelText() const;
+    int windowOuterWidth() const;
+    bool dutch() const { return m_core.language == Language::Dutch; }
+
+    Core m_core;
+    AlertMemo* m_memo = nullptr;
+    AlertSession m_session;
+    QPointer<TMessageForm> m_messageForm;
+    QString m_helpFile;
+
+    QWidget* m_speedPanel = nullptr;
+    QToolButton* m_speedRead = nullptr;
+    QToolButton* m_speedEdit = nullptr;
+    QToolButton* m_speedTrans = nullptr;
+    QToolButton* m_speedSave = nullptr;
+    QToolButton* m_speedBackup = nullptr;
+    QToolButton* m_speedOptions = nullptr;
+    QToolButton* m_speedUpdate = nullptr;
+    QToolButton* m_speedInfo = nullptr;
+    QToolButton* m_speedExit = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QWidget* m_gaugePanel = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    QPushButton* m_pauzeBtn = nullptr;
+    QLabel* m_statusPanel = nullptr;
+    QMenu* m_infoPopup = nullptr;
+    QMenu* m_backUpPopup = nullptr;
+    QTimer* m_timer = nullptr;
+    QTimer* m_updateTimer = nullptr;
+
+    quint16 m_ticks = 0;
+    bool m_available[6] = {};
+    bool m_quitAfterPaint = false;
+    bool m_endWithoutClosing = false;
+    bool m_startupDone = false;
+};

@@ -1,0 +1,94 @@
+// kalvento: warns its user in time of dated events.
+#include "app/Application.h"
+#include "app/InstanceServer.h"
+#include "app/MainForm.h"
+#include "icons/Icons.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserError.h"
+#include "support/MessageBox.h"
+#include "support/SystemFacts.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+// A conversion error that no dialog catches ends the running operation with an error box.
+class KalventoApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const UserError& e) {
+            MessageBox::critical(nullptr, QStringLiteral("Kalvento"), e.message());
+        }
+        return false;
+    }
+};
+
+const char* const kUsage = R"(Usage: kalvento [a] [--quit-after-paint]
+  a                   started at login: ends at once when nothing is due
+  --quit-after-paint  end right after the alerts are painted (for benchmarks)
+  --help, --version
+)";
+
+void loadQtTranslations(QApplication& app, Language language)
+{
+    if (language != Language::Dutch)
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : { "qtbase_nl", "qt_nl" }) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QLatin1String(name), folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KalventoApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
+
+    Application::Options options;
+    for (const QString& a : app.arguments().mid(1)) {
+        if (a == QLatin1String("--quit-after-paint")) {
+            options.quitAfterPaint = true;
+        } else if (a == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == QLatin1String("--version")) {
+            std::printf("kalvento %s\n", qPrintable(Product::versionText(false)));
+            return 0;
+        } else {
+            options.arguments << a;
+        }
+    }
+
+    InstanceServer server(singleInstanceName());
+    // Without a server of its own the program still runs; it only cannot be raised by a second start.
+    if (!server.listen() && InstanceServer::askRunningInstance(server.name()))
+        return 0;
+
+    const Language language = LanguageDetect::fromEnvironment();
+    SystemFacts::setCurrent(SystemFacts::compute());
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(applicationIcon());
+    loadQtTranslations(app, language);
+
+    Application kalvento(options, language);
+    QObject::connect(&server, &InstanceServer::raiseRequested, &kalvento.mainForm(), &TMainForm::raiseRequested);
+    kalvento.show();
+    return app.exec();
+}

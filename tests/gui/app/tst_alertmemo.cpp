@@ -1,0 +1,322 @@
+// The alert box of the main window: lines and colours, caret and keys, selection and copy, wrapping, size.
+#include "app/AlertMemo.h"
+#include "support/ProgramFont.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr quint32 kBlue = 0xFF0000;
+constexpr quint32 kRed = 0x0000FF;
+constexpr quint32 kGreen = 0x008000;
+
+struct Shown
+{
+    explicit Shown(QSize size = QSize(400, 200))
+    {
+        memo.setFont(programFont());
+        memo.resize(size);
+        memo.show();
+        memo.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    }
+    void fill(int count, const QString& prefix = QStringLiteral("line "))
+    {
+        for (int i = 0; i < count; ++i)
+            memo.appendAlertLine(prefix + QString::number(i), i % 2 ? kRed : kGreen);
+    }
+    AlertMemo memo;
+};
+
+// How many pixels of the colour lie in the rows from y0 to y1.
+int pixelsOf(const QImage& image, QColor colour, int y0, int y1)
+{
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// Key and modifiers, pressed in turn.
+using Keys = QList<QPair<int, int>>;
+
+} // namespace
+
+class TestAlertMemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void coloursPerLine_data();
+    void coloursPerLine();
+    void currentColourFollowsTheLastLine();
+    void clearThenAppend();
+    void moveCaretToStartAfterScrolling();
+    void keyboardSelectionCopies_data();
+    void keyboardSelectionCopies();
+    void mouseSelectionCopies();
+    void contextMenuCopiesAndSelectsAll();
+    void longLineWraps();
+    void manyLinesReachTheEnd();
+    void paintedOnceAfterDelivery();
+};
+
+void TestAlertMemo::coloursPerLine_data()
+{
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("past blue") << kBlue << QColor(0, 0, 255);
+    QTest::newRow("today red") << kRed << QColor(255, 0, 0);
+    QTest::newRow("coming green") << kGreen << QColor(0, 128, 0);
+    QTest::newRow("empty colour text black") << quint32(0) << QColor(0, 0, 0);
+    QTest::newRow("custom, red in the low byte") << quint32(0x123456) << QColor(0x56, 0x34, 0x12);
+}
+
+// Each line keeps its own colour, stored and painted.
+void TestAlertMemo::coloursPerLine()
+{
+    QFETCH(quint32, colour);
+    QFETCH(QColor, expected);
+    Shown shown;
+    shown.memo.appendAlertLine(QStringLiteral("WWWWWWWW before"), kGreen);
+    shown.memo.appendAlertLine(QStringLiteral("WWWWWWWW the line"), colour);
+    QCOMPARE(shown.memo.lineColour(1), expected);
+    QCOMPARE(shown.memo.lineColour(0), QColor(0, 128, 0));
+
+    const QImage image = shown.memo.viewport()->grab().toImage();
+    const int row = QFontMetrics(shown.memo.font()).height();
+    QVERIFY(pixelsOf(image, expected, 1 + row, 1 + 2 * row) > 20);
+    if (expected != QColor(0, 128, 0))
+        QCOMPARE(pixelsOf(image, expected, 1, row), 0);
+}
+
+void TestAlertMemo::currentColourFollowsTheLastLine()
+{
+    AlertMemo memo;
+    QPalette palette = memo.palette();
+    palette.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x30));
+    memo.setPalette(palette);
+    QCOMPARE(memo.currentColour(), quint32(0x302010));
+    memo.appendAlertLine(QStringLiteral("a"), kBlue);
+    memo.appendAlertLine(QStringLiteral("b"), kRed);
+    QCOMPARE(memo.currentColour(), kRed);
+    memo.clearAlerts();
+    QCOMPARE(memo.currentColour(), quint32(0x302010));
+}
+
+void TestAlertMemo::clearThenAppend()
+{
+    Shown shown;
+    shown.fill(50);
+    QTest::keyClick(&shown.memo, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(shown.memo.firstVisibleLine() > 0);
+
+    shown.memo.clearAlerts();
+    QCOMPARE(shown.memo.alertLineCount(), 0);
+    QCOMPARE(shown.memo.firstVisibleLine(), 0);
+    QCOMPARE(shown.memo.caretLine(), 0);
+    QCOMPARE(shown.memo.lineText(0), QString());
+    QVERIFY(!shown.memo.lineColour(0).isValid());
+
+    shown.memo.appendAlertLine(QStringLiteral("one"), kBlue);
+    // A text with line breaks becomes lines of one colour, as in a text box.
+    shown.memo.appendAlertLine(QStringLiteral("two\r\nthree\nfour"), kRed);
+    QCOMPARE(shown.memo.alertLineCount(), 4);
+    QCOMPARE(shown.memo.lineText(0), QStringLiteral("one"));
+    QCOMPARE(shown.memo.lineText(2), QStringLiteral("three"));
+    QCOMPARE(shown.memo.lineText(3), QStringLiteral("four"));
+    QCOMPARE(shown.memo.lineColour(3), QColor(255, 0, 0));
+    QCOMPARE(shown.memo.verticalScrollBar()->maximum(), 0);
+}
+
+void TestAlertMemo::moveCaretToStartAfterScrolling()
+{
+    Shown shown;
+    shown.fill(300);
+    QTest::keyClick(&shown.memo, Qt::Key_PageDown);
+    QTest::keyClick(&shown.memo, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(shown.memo.firstVisibleLine() > 0);
+    QVERIFY(shown.memo.hasSelection());
+
+    shown.memo.moveCaretToStart();
+    QCOMPARE(shown.memo.caretLine(), 0);
+    QCOMPARE(shown.memo.caretColumn(), 0);
+    QCOMPARE(shown.memo.firstVisibleLine(), 0);
+    QCOMPARE(shown.memo.verticalScrollBar()->value(), 0);
+    QVERIFY(!shown.memo.hasSelection());
+}
+
+void TestAlertMemo::keyboardSelectionCopies_data()
+{
+    QTest::addColumn<Keys>("keys"); // key, modifiers
+    QTest::addColumn<QString>("copied");
+    const int shift = Qt::ShiftModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("shift end") << Keys {{Qt::Key_End, shift}} << QStringLiteral("first line");
+    QTest::newRow("shift right twice") << Keys {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}} << QStringLiteral("fi");
+    QTest::newRow("shift down takes the line break") << Keys {{Qt::Key_Down, shift}} << QStringLiteral("first line\n");
+    QTest::newRow("ctrl shift right by word") << Keys {{Qt::Key_Right, ctrlShift}} << QStringLiteral("first ");
+    QTest::newRow("from the end back to the start") << Keys {{Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Home, ctrlShift}} << QStringLiteral("first line\nsecond line\nthird");
+    QTest::newRow("select all") << Keys {{Qt::Key_A, Qt::ControlModifier}}
+                                << QStringLiteral("first line\nsecond line\nthird");
+    // Right ends the selection at its end, not on the next line.
+    QTest::newRow("right collapses, left and shift left")
+        << Keys {{Qt::Key_Down, 0}, {Qt::Key_End, shift}, {Qt::Key_Right, 0}, {Qt::Key_Left, 0}, {Qt::Key_Left, shift}}
+        << QStringLiteral("n");
+}
+
+void TestAlertMemo::keyboardSelectionCopies()
+{
+    QFETCH(Keys, keys);
+    QFETCH(QString, copied);
+    Shown shown;
+    shown.memo.appendAlertLine(QStringLiteral("first line"), kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("second line"), kRed);
+    shown.memo.appendAlertLine(QStringLiteral("third"), kGreen);
+    shown.memo.moveCaretToStart();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(&shown.memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(shown.memo.selectedText(), copied);
+    QTest::keyClick(&shown.memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+void TestAlertMemo::mouseSelectionCopies()
+{
+    Shown shown;
+    shown.memo.appendAlertLine(QStringLiteral("pay taxes"), kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("birthday of Anna"), kRed);
+    QWidget* view = shown.memo.viewport();
+    const QFontMetrics metrics(shown.memo.font());
+    const int row = metrics.height();
+    // From before "taxes" on the first line into "birthday" on the second.
+    const QPoint from(3 + metrics.horizontalAdvance(QStringLiteral("pay ")), 1 + row / 2);
+    const QPoint to(3 + metrics.horizontalAdvance(QStringLiteral("birth")), 1 + row + row / 2);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    QCOMPARE(shown.memo.selectedText(), QStringLiteral("taxes\nbirth"));
+    QCOMPARE(shown.memo.caretLine(), 1);
+
+    QTest::mouseDClick(view, Qt::LeftButton, {}, to);
+    QCOMPARE(shown.memo.selectedText(), QStringLiteral("birthday"));
+    shown.memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("birthday"));
+
+    // A click below the last line and right of its end puts the caret at the end.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() - 5, view->height() - 2));
+    QVERIFY(!shown.memo.hasSelection());
+    QCOMPARE(shown.memo.caretLine(), 1);
+    QCOMPARE(shown.memo.caretColumn(), 16);
+}
+
+void TestAlertMemo::contextMenuCopiesAndSelectsAll()
+{
+    Shown shown;
+    shown.memo.appendAlertLine(QStringLiteral("one"), kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("two"), kRed);
+    std::unique_ptr<QMenu> menu(shown.memo.createContextMenu());
+    auto* copy = menu->findChild<QAction*>(QStringLiteral("CopyAction"));
+    auto* selectAll = menu->findChild<QAction*>(QStringLiteral("SelectAllAction"));
+    QVERIFY(copy && selectAll);
+    QVERIFY(!copy->isEnabled());
+    selectAll->trigger();
+    menu.reset(shown.memo.createContextMenu());
+    copy = menu->findChild<QAction*>(QStringLiteral("CopyAction"));
+    QVERIFY(copy->isEnabled());
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
+}
+
+// A line wider than the box wraps onto more rows; Down walks the rows, and a wider box rewraps it.
+void TestAlertMemo::longLineWraps()
+{
+    Shown shown(QSize(260, 200));
+    QString longLine;
+    for (int i = 0; i < 12; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    longLine += QStringLiteral("lastword");
+    shown.memo.appendAlertLine(longLine, kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("next"), kRed);
+    shown.memo.moveCaretToStart();
+
+    QTest::keyClick(&shown.memo, Qt::Key_Down);
+    QCOMPARE(shown.memo.caretLine(), 0);
+    QVERIFY(shown.memo.caretColumn() > 0);
+    QTest::keyClick(&shown.memo, Qt::Key_End);
+    QVERIFY(shown.memo.caretColumn() < longLine.size());
+    QVERIFY(longLine.at(shown.memo.caretColumn()) == QLatin1Char(' '));
+
+    const int row = QFontMetrics(shown.memo.font()).height();
+    QImage image = shown.memo.viewport()->grab().toImage();
+    QVERIFY(pixelsOf(image, QColor(0, 0, 255), 1 + 2 * row, 1 + 3 * row) > 20);
+    QVERIFY(pixelsOf(image, QColor(0, 0, 255), image.width() - 3, image.width()) == 0);
+
+    shown.memo.resize(2000, 200);
+    image = shown.memo.viewport()->grab().toImage();
+    QVERIFY(pixelsOf(image, QColor(0, 0, 255), 1, 1 + row) > 20);
+    QCOMPARE(pixelsOf(image, QColor(0, 0, 255), 1 + row, 1 + 2 * row), 0);
+    QVERIFY(pixelsOf(image, QColor(255, 0, 0), 1 + row, 1 + 2 * row) > 5);
+}
+
+void TestAlertMemo::manyLinesReachTheEnd()
+{
+    Shown shown(QSize(500, 300));
+    shown.fill(85000, QStringLiteral("Tomorrow ( Tue 8 Dec 2026 ) pay taxes "));
+    shown.memo.moveCaretToStart();
+    QCOMPARE(shown.memo.alertLineCount(), 85000);
+
+    QTest::keyClick(&shown.memo, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(shown.memo.caretLine(), 84999);
+    QCOMPARE(shown.memo.lastVisibleLine(), 84999);
+    QVERIFY(shown.memo.firstVisibleLine() > 84980);
+    QCOMPARE(shown.memo.verticalScrollBar()->value(), shown.memo.verticalScrollBar()->maximum());
+    const QImage image = shown.memo.viewport()->grab().toImage();
+    QVERIFY(pixelsOf(image, QColor(255, 0, 0), image.height() - 30, image.height()) > 20);
+
+    QTest::keyClick(&shown.memo, Qt::Key_PageUp);
+    QVERIFY(shown.memo.caretLine() < 84999);
+    QVERIFY(shown.memo.caretLine() >= shown.memo.firstVisibleLine());
+    QTest::keyClick(&shown.memo, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(shown.memo.firstVisibleLine(), 0);
+    QTest::keyClick(&shown.memo, Qt::Key_PageDown);
+    QCOMPARE(shown.memo.caretLine(), shown.memo.firstVisibleLine());
+    QVERIFY(shown.memo.firstVisibleLine() > 5);
+
+    // One notch of the wheel scrolls the view, not the caret, by three lines.
+    const int first = shown.memo.firstVisibleLine();
+    const QPointF inside(20, 20);
+    QWheelEvent wheel(inside, shown.memo.viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.memo.viewport(), &wheel);
+    QCOMPARE(shown.memo.firstVisibleLine(), first + QApplication::wheelScrollLines());
+    QCOMPARE(shown.memo.caretLine(), first);
+}
+
+void TestAlertMemo::paintedOnceAfterDelivery()
+{
+    Shown shown;
+    QTest::qWait(20);
+    QSignalSpy painted(&shown.memo, &AlertMemo::painted);
+    shown.memo.clearAlerts();
+    shown.fill(10);
+    shown.memo.moveCaretToStart();
+    QVERIFY(shown.memo.isPaintPending());
+    QCOMPARE(painted.count(), 0);
+    QTRY_COMPARE(painted.count(), 1);
+    QVERIFY(!shown.memo.isPaintPending());
+    shown.memo.viewport()->repaint();
+    QCOMPARE(painted.count(), 1);
+}
+
+QTEST_MAIN(TestAlertMemo)
+#include "tst_alertmemo.moc"

@@ -1,0 +1,534 @@
+// The main window: the start-up run, the alert display, the toolbar, the shut-off timer and closing.
+#include "support/TestSupport.h"
+#include "app/AlertMemo.h"
+#include "app/MainForm.h"
+#include "app/MessageForm.h"
+#include "model/DataFile.h"
+#include "model/DateText.h"
+#include "platform/Help.h"
+#include "platform/Sound.h"
+#include "support/FileDialog.h"
+#include "support/MessageBox.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace TestSupport;
+
+namespace {
+
+class RecordingHelp final : public HelpService
+{
+public:
+    bool showTopic(const QString& file, int topic) override
+    {
+        files << file;
+        topics << topic;
+        return true;
+    }
+    void closeHelp() override { ++closed; }
+    QStringList files;
+    QList<int> topics;
+    int closed = 0;
+};
+
+class RecordingSound final : public SoundPlayer
+{
+public:
+    void playAsync(const QString& file) override { played << file; }
+    QStringList played;
+};
+
+struct Alert
+{
+    int offsetDays; // of the first date from today
+    const char* when;
+    int ahead;
+    const char* message;
+};
+
+// One program run over its own folders, clock and settings.
+struct Run
+{
+    explicit Run(Language language = Language::English)
+        : language(language), dates(language == Language::Dutch ? dutchDates() : englishDates()), list(language)
+    {
+        programFolder = dir.filePath("program/");
+        dataFolder = dir.filePath("data/");
+        QDir().mkpath(programFolder);
+        QDir().mkpath(dataFolder);
+        writeFile(programFolder + "Kalvento_e.chm", "help");
+        writeFile(programFolder + "Kalvento_n.chm", "help");
+        settings.dataFolder = dataFolder;
+        settings.fileName = Settings::defaultDataFileName(language);
+        settings.autoUpdate = false;
+    }
+
+    QString dataFile() const { return dataFolder + settings.fileName; }
+
+    void writeAlerts(const QList<Alert>& alerts, const QString& path = {})
+    {
+        AlertList rows(language);
+        DateText text(dates, language);
+        rows.setGridRowCount(static_cast<int>(alerts.size()) + 1);
+        int row = 1;
+        for (const Alert& a : alerts) {
+            rows.setCell(AlertList::FirstDate, row, dates.formatShort(clock.now().date().addDays(a.offsetDays)));
+            rows.setCell(AlertList::When, row, QString::fromLatin1(a.when));
+            rows.setCell(AlertList::Ahead, row, QString::number(a.ahead));
+            rows.setCell(AlertList::Message, row, QString::fromLatin1(a.message));
+            ++row;
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(DataFile::write(buffer, rows, text, 30));
+        QVERIFY(writeFile(path.isEmpty() ? dataFile() : path, buffer.data()));
+    }
+
+    TMainForm& start(const QStringList& arguments = {})
+    {
+        TMainForm::Core core { list, phrases, settings, store, state, clock, dates, language, help, sound,
+            programFolder, arguments };
+        form = std::make_unique<TMainForm>(core);
+        messages = std::make_unique<TMessageForm>(form->palette().color(QPalette::Window));
+        form->setMessageForm(messages.get());
+        return *form;
+    }
+
+    // Shows the window and waits for the start-up run.
+    bool show()
+    {
+        QSignalSpy finished(form.get(), &TMainForm::startupFinished);
+        QSignalSpy ended(form.get(), &TMainForm::endRequested);
+        form->show();
+        return QTest::qWaitFor([&] { return !finished.isEmpty() || !ended.isEmpty(); }, 5000);
+    }
+
+    template <typename T> T* find(const char* name) const
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
+    QTemporaryDir dir;
+    Language language;
+    LocaleDates dates;
+    AlertList list;
+    PhraseTable phrases;
+    Settings settings;
+    MemorySettingsStore store;
+    RunState state;
+    FixedClock clock { at(2026, 12, 24, 9, 0) };
+    RecordingHelp help;
+    RecordingSound sound;
+    QString programFolder, dataFolder;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TMessageForm> messages;
+};
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsAlertsInTheirColours();
+    void toolbar_data();
+    void toolbar();
+    void nothingDue_data();
+    void nothingDue();
+    void fanfare_data();
+    void fanfare();
+    void shutOffTimerClosesAfterItsTicks();
+    void pauseStopsAndResumes_data();
+    void pauseStopsAndResumes();
+    void timerOffHidesTheGauge();
+    void rightClickShowsHelpTopics();
+    void f1ShowsTheTopicOfTheFocus();
+    void closingSavesUnsavedChanges();
+    void readOpensTheChosenFile();
+    void missingDataFileAsksForOne();
+    void missingHelpFileIsReported();
+    void layoutRules();
+    void newDataFolderIsSeeded();
+};
+
+void TestMainForm::showsAlertsInTheirColours()
+{
+    Run run;
+    run.writeAlerts({ { 3, "O", 5, "coming" }, { -2, "O", 5, "past" }, { 0, "EY", 2, "today" } });
+    run.start();
+    QVERIFY(run.show());
+
+    AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
+    QVERIFY(memo);
+    QCOMPARE(memo->alertLineCount(), 3);
+    QVERIFY(memo->lineText(0).contains("past"));
+    QVERIFY(memo->lineText(1).contains("today"));
+    QVERIFY(memo->lineText(2).contains("coming"));
+    QCOMPARE(memo->lineColour(0), QColor(0, 0, 255));
+    QCOMPARE(memo->lineColour(1), QColor(255, 0, 0));
+    QCOMPARE(memo->lineColour(2), QColor(0, 128, 0));
+    QCOMPARE(memo->caretLine(), 0);
+
+    QCOMPARE(run.find<QLabel>("DateLabel")->text(), QStringLiteral("24-12-2026, week 52"));
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Kalvento, version 2.21c [KalventoE.dat]"));
+    QVERIFY(run.state.dataLoaded);
+    QVERIFY(!run.find<QToolButton>("SpeedSave")->isEnabled());
+    run.form->grab().save(QDir::tempPath() + "/kalvento-mainform.png");
+}
+
+void TestMainForm::toolbar_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("hints");
+
+    QTest::newRow("English") << int(Language::English)
+                             << QStringList { "Read Data", "Edit Data", "Change word order", "Save Data", "Backup",
+                                    "Options", "Update Kalvento", "Information", "Exit Kalvento" };
+    QTest::newRow("Dutch") << int(Language::Dutch)
+                           << QStringList { "Lees Gegevens", "Wijzig Gegevens", "Wijzig woordvolgorde",
+                                  "Bewaar Gegevens", "Backup", "Voorkeuren", "Update Kalvento", "Informatie",
+                                  "Verlaat Kalvento" };
+}
+
+void TestMainForm::toolbar()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, hints);
+
+    Run run(static_cast<Language>(language));
+    run.writeAlerts({ { 0, "ED", 0, "daily" } });
+    run.start();
+    QCOMPARE(run.form->windowTitle(),
+        language == int(Language::Dutch) ? QStringLiteral("Kalvento - versie 2.21c")
+                                         : QStringLiteral("Kalvento - version 2.21c"));
+    QVERIFY(run.show());
+
+    const char* names[] = { "SpeedRead", "SpeedEdit", "SpeedTrans", "SpeedSave", "SpeedBackup", "SpeedOptions",
+        "SpeedUpdate", "SpeedInfo", "SpeedExit" };
+    int previousX = -1;
+    for (int i = 0; i < 9; ++i) {
+        auto* button = run.find<QToolButton>(names[i]);
+        QVERIFY2(button, names[i]);
+        QCOMPARE(button->toolTip(), hints[i]);
+        QVERIFY(button->isVisible());
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(button->x() > previousX);
+        previousX = button->x();
+    }
+    // Only reading and leaving work until their windows exist; saving waits for changes.
+    QVERIFY(run.find<QToolButton>("SpeedRead")->isEnabled());
+    QVERIFY(run.find<QToolButton>("SpeedExit")->isEnabled());
+    for (const char* name : { "SpeedEdit", "SpeedTrans", "SpeedSave", "SpeedBackup", "SpeedOptions", "SpeedUpdate",
+             "SpeedInfo" })
+        QVERIFY2(!run.find<QToolButton>(name)->isEnabled(), name);
+    run.form->setWindowAvailable(TMainForm::Window::Edit, true);
+    QVERIFY(run.find<QToolButton>("SpeedEdit")->isEnabled());
+    QCOMPARE(run.find<QPushButton>("PauzeBtn")->text(), QStringLiteral("Pauze"));
+}
+
+void TestMainForm::nothingDue_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("plain start") << QStringList {} << false;
+    QTest::newRow("started at login") << QStringList { "x", "y", "a" } << true;
+    QTest::newRow("upper-case A") << QStringList { "A" } << false;
+    QTest::newRow("a as fourth parameter") << QStringList { "x", "y", "z", "a" } << false;
+}
+
+void TestMainForm::nothingDue()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ends);
+
+    Run run;
+    run.writeAlerts({ { 40, "O", 3, "far away" } });
+    run.start(arguments);
+    QSignalSpy ended(run.form.get(), &TMainForm::endRequested);
+    QVERIFY(run.show());
+    QCOMPARE(ended.count(), ends ? 1 : 0);
+    QCOMPARE(run.state.autoStart, ends);
+    AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
+    QCOMPARE(memo->alertLineCount(), 1);
+    QCOMPARE(memo->lineText(0), QStringLiteral("No Alerts"));
+    if (ends) {
+        QVERIFY(!run.form->isVisible());
+        // Ended without the closing steps.
+        QCOMPARE(run.help.closed, 0);
+    }
+}
+
+void TestMainForm::fanfare_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("soundOn");
+    QTest::addColumn<bool>("plays");
+
+    QTest::newRow("due today") << 0 << true << true;
+    QTest::newRow("due today, sound off") << 0 << false << false;
+    QTest::newRow("due tomorrow") << 1 << true << false;
+}
+
+void TestMainForm::fanfare()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, soundOn);
+    QFETCH(bool, plays);
+
+    Run run;
+    run.settings.soundOn = soundOn;
+    run.writeAlerts({ { offset, "O", 5, "event" } });
+    run.start();
+    QVERIFY(run.show());
+    QCOMPARE(run.sound.played.size(), plays ? 1 : 0);
+    if (plays) {
+        QVERIFY(run.sound.played.first().endsWith("fanfare.wav") || run.sound.played.first().isEmpty());
+        // Every later computation of the run plays it again.
+        run.form->session().ComputeDueAlerts();
+        QCOMPARE(run.sound.played.size(), 2);
+    }
+}
+
+void TestMainForm::shutOffTimerClosesAfterItsTicks()
+{
+    Run run;
+    run.settings.timerOn = true;
+    run.settings.duration = 10;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(run.form->isShutOffRunning());
+    auto* gauge = run.find<QProgressBar>("Gauge");
+    QCOMPARE(gauge->maximum(), 90);
+    QVERIFY(run.find<QWidget>("GaugePanel")->isVisible());
+
+    run.form->stopShutOff(); // the test drives the ticks itself
+    for (int i = 0; i < 90; ++i)
+        run.form->TimerTimer();
+    QCOMPARE(gauge->value(), 90);
+    QVERIFY(run.form->isVisible());
+    run.form->TimerTimer();
+    QVERIFY(!run.form->isVisible());
+    // Closing stored the settings.
+    QVERIFY(run.store.values().contains(QStringLiteral("Top")));
+}
+
+void TestMainForm::pauseStopsAndResumes_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("paused");
+    QTest::addColumn<QString>("resumed");
+    QTest::newRow("English") << int(Language::English) << "Continue" << "Pause";
+    QTest::newRow("Dutch") << int(Language::Dutch) << "Ga door" << "Pauze";
+}
+
+void TestMainForm::pauseStopsAndResumes()
+{
+    QFETCH(int, language);
+    QFETCH(QString, paused);
+    QFETCH(QString, resumed);
+
+    Run run(static_cast<Language>(language));
+    run.settings.timerOn = true;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.start();
+    QVERIFY(run.show());
+    run.form->stopShutOff();
+    for (int i = 0; i < 30; ++i)
+        run.form->TimerTimer();
+    run.form->startShutOff();
+
+    auto* pause = run.find<QPushButton>("PauzeBtn");
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(pause->text(), paused);
+    QVERIFY(!run.form->isShutOffRunning());
+    QVERIFY(run.state.paused);
+    // While paused a computation does not start the timer.
+    run.form->session().ComputeDueAlerts();
+    QVERIFY(!run.form->isShutOffRunning());
+
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(pause->text(), resumed);
+    QVERIFY(run.form->isShutOffRunning());
+    QVERIFY(!run.state.paused);
+    QCOMPARE(int(run.form->tickCount()), 30);
+}
+
+void TestMainForm::timerOffHidesTheGauge()
+{
+    Run run;
+    run.settings.timerOn = false;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(!run.find<QWidget>("GaugePanel")->isVisible());
+    QVERIFY(!run.form->isShutOffRunning());
+    auto* memo = run.find<AlertMemo>("AlertMemo");
+    auto* status = run.find<QWidget>("StatusPanel");
+    QCOMPARE(memo->geometry().bottom() + 1, status->y());
+}
+
+void TestMainForm::rightClickShowsHelpTopics()
+{
+    Run run;
+    run.settings.timerOn = true;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.start();
+    QVERIFY(run.show());
+
+    QVERIFY(run.form->isShutOffRunning());
+    QTest::mouseClick(run.find<QToolButton>("SpeedSave"), Qt::RightButton);
+    QVERIFY(!run.form->isShutOffRunning());
+    QVERIFY(run.help.topics.isEmpty());
+
+    const QList<QPair<const char*, int>> topics { { "SpeedRead", 32020 }, { "SpeedEdit", 32030 },
+        { "SpeedTrans", 32040 }, { "SpeedOptions", 32070 }, { "SpeedInfo", 32080 }, { "SpeedExit", 32090 } };
+    for (const auto& [name, topic] : topics) {
+        run.form->startShutOff();
+        QTest::mouseClick(run.find<QToolButton>(name), Qt::RightButton);
+        QCOMPARE(run.help.topics.last(), topic);
+        QVERIFY(!run.form->isShutOffRunning());
+    }
+    QCOMPARE(run.help.files.last(), run.programFolder + "Kalvento_e.chm");
+    // A right click does not click.
+    QVERIFY(run.form->isVisible());
+}
+
+void TestMainForm::f1ShowsTheTopicOfTheFocus()
+{
+    Run run(Language::Dutch);
+    run.writeAlerts({ { 1, "O", 5, "morgen" } });
+    run.start();
+    QVERIFY(run.show());
+    run.form->activateWindow();
+    run.find<AlertMemo>("AlertMemo")->setFocus();
+    QTest::keyClick(run.find<AlertMemo>("AlertMemo"), Qt::Key_F1);
+    QCOMPARE(run.help.topics.value(0), 33000);
+    QCOMPARE(run.help.files.value(0), run.programFolder + "Kalvento_n.chm");
+    run.form->HelpClick();
+    QCOMPARE(run.help.topics.last(), 1000);
+}
+
+void TestMainForm::closingSavesUnsavedChanges()
+{
+    Run run;
+    // A one-time alert long past is dropped on load, which leaves a change to save.
+    run.writeAlerts({ { -60, "O", 1, "expired" }, { 1, "O", 5, "tomorrow" } });
+    const QByteArray before = readFile(run.dataFile());
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(run.state.unsavedChanges);
+    QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
+
+    QTest::mouseClick(run.find<QToolButton>("SpeedExit"), Qt::LeftButton);
+    QVERIFY(!run.form->isVisible());
+    QCOMPARE(readFile(run.dataFolder + "KalventoE!.dat"), before);
+    QCOMPARE(readFile(run.dataFile()).size(), 369);
+    QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.csv"));
+    QCOMPARE(run.help.closed, 1);
+    QCOMPARE(run.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
+}
+
+void TestMainForm::readOpensTheChosenFile()
+{
+    Run run;
+    run.writeAlerts({ { 1, "O", 5, "first file" } });
+    const QString other = run.dir.filePath("elsewhere/Other.dat");
+    QDir().mkpath(QFileInfo(other).path());
+    run.writeAlerts({ { 2, "O", 5, "second file" } }, other);
+    run.start();
+    QVERIFY(run.show());
+
+    // A backup file is read under its .dat name.
+    FileDialog::setNextFileName(run.dir.filePath("elsewhere/Other.bak"));
+    QTest::mouseClick(run.find<QToolButton>("SpeedRead"), Qt::LeftButton);
+    AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
+    QCOMPARE(memo->alertLineCount(), 1);
+    QVERIFY(memo->lineText(0).contains("second file"));
+    QCOMPARE(run.state.dataFileName, QStringLiteral("Other.dat"));
+    QCOMPARE(run.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("Other.dat"));
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Kalvento, version 2.21c [Other.dat]"));
+    QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Kalvento Files (*.dat);;Bachup Files (*.bak)"));
+
+    // Cancelled: nothing changes.
+    FileDialog::setNextFileName(QString());
+    QTest::mouseClick(run.find<QToolButton>("SpeedRead"), Qt::LeftButton);
+    QVERIFY(memo->lineText(0).contains("second file"));
+}
+
+void TestMainForm::missingDataFileAsksForOne()
+{
+    Run run;
+    const QString chosen = run.dataFolder + "Found.dat";
+    run.writeAlerts({ { 1, "O", 5, "found it" } }, chosen);
+    // First a name that does not exist either, so the dialog comes again.
+    FileDialog::setNextFileNames({ run.dataFolder + "Nothing.dat", chosen });
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(run.find<AlertMemo>("AlertMemo")->lineText(0).contains("found it"));
+    QCOMPARE(run.state.dataFileName, QStringLiteral("Found.dat"));
+}
+
+void TestMainForm::missingHelpFileIsReported()
+{
+    Run run;
+    QFile::remove(run.programFolder + "Kalvento_e.chm");
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    run.start();
+    QCOMPARE(MessageBox::lastText(), "Help file not found\r" + run.programFolder + "Kalvento_e.chm");
+}
+
+void TestMainForm::layoutRules()
+{
+    Run run;
+    run.settings.timerOn = true;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.start();
+    QVERIFY(run.show());
+    run.form->resize(100, 100);
+    QTRY_COMPARE(run.form->size(), QSize(370, 200));
+
+    run.form->resize(600, 400);
+    QTRY_COMPARE(run.form->width(), 600);
+    auto* label = run.find<QLabel>("DateLabel");
+    QCOMPARE(label->mapTo(run.form.get(), QPoint(label->width(), 0)).x(), 600 - 10);
+    auto* status = run.find<QWidget>("StatusPanel");
+    QCOMPARE(status->width(), 600);
+    QCOMPARE(status->geometry().bottom(), 399);
+    const QFontMetrics metrics(run.form->font());
+    QCOMPARE(status->height(), qRound(1.5 * metrics.boundingRect("AaBbCcDdGg").height()));
+    auto* memo = run.find<AlertMemo>("AlertMemo");
+    auto* panel = run.find<QWidget>("GaugePanel");
+    QCOMPARE(memo->x(), 0);
+    QCOMPARE(panel->y(), memo->geometry().bottom() + 1);
+    QCOMPARE(panel->geometry().bottom() + 1, status->y());
+    auto* gauge = run.find<QProgressBar>("Gauge");
+    auto* pause = run.find<QPushButton>("PauzeBtn");
+    QCOMPARE(gauge->x(), panel->width() * 5 / 100);
+    QCOMPARE(pause->x(), gauge->geometry().right() + 1 + 10);
+}
+
+void TestMainForm::newDataFolderIsSeeded()
+{
+    Run run;
+    AlertList rows;
+    QVERIFY(writeFile(run.programFolder + "KalventoE.trn", readFile(KALVENTO_SOURCE_DIR "/resources/KalventoE.trn")));
+    run.writeAlerts({ { 0, "ED", 0, "seeded welcome" } }, run.programFolder + "KalventoE.dat");
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.dat"));
+    QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.trn"));
+    QVERIFY(run.find<AlertMemo>("AlertMemo")->lineText(0).contains("seeded welcome"));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
