@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Times the whole `kalvento --quit-after-paint` process, from start to the painted alert box, at
+# 1,000 and 65,535 alerts under the offscreen platform (hyperfine median), and its peak memory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build-bench}"
+if [ "${SKIP_BUILD:-0}" != 1 ]; then
+    BUILD_DIR="$BUILD_DIR" BUILD_TYPE=Release scripts/build.sh
+fi
+bin="$BUILD_DIR/bin"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A program folder of its own, so that the help files are found (no message box to answer).
+mkdir -p "$work/program"
+cp "$bin/kalvento" "$bin/KalventoE.trn" "$bin/fanfare.wav" "$work/program/"
+for f in Kalvento_e.chm Kalvento_n.chm; do
+    if [ -f "$bin/$f" ]; then cp "$bin/$f" "$work/program/"; else : >"$work/program/$f"; fi
+done
+
+export QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_CONFIG_HOME/Kalvento" "$XDG_DATA_HOME/Kalvento"
+# No update check and no sound: the timing is of the start and the alerts.
+printf '[Defaults]\nAutoUpdate=0\nSound%%20On=0\nFileName=KalventoE.dat\n' >"$XDG_CONFIG_HOME/Kalvento/Kalvento.ini"
+cp "$bin/KalventoE.trn" "$XDG_DATA_HOME/Kalvento/"
+
+for n in 1000 65535; do
+    "$bin/kalvento-generate" "$n" "$XDG_DATA_HOME/Kalvento/KalventoE.dat" 1 "$(date +%F)"
+    cmd="$work/program/kalvento --quit-after-paint"
+    echo "== kalvento, $n alerts"
+    hyperfine -N --warmup 3 --runs 30 --export-json "$work/h.json" "$cmd" >/dev/null
+    python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][0]; print('  median %.1f ms (min %.1f, max %.1f)' % (r['median']*1e3, r['min']*1e3, r['max']*1e3))" "$work/h.json"
+    /usr/bin/time -f "  peak memory: %M KiB" $cmd
+done
