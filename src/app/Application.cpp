@@ -2,6 +2,9 @@
 
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
+#include "settings/OptionsForm.h"
+#include "settings/StartWithDesktop.h"
+#include "support/BrowseForm.h"
 #include "platform/SystemInfo.h"
 #include "platform/posix/QtSoundPlayer.h"
 
@@ -15,12 +18,32 @@ Application::Application(const Options& options, Language language)
         *m_sound, SystemInfo::programFolder(), options.arguments };
     m_mainForm = std::make_unique<TMainForm>(core);
     m_mainForm->setQuitAfterPaint(options.quitAfterPaint);
-    QObject::connect(m_mainForm.get(), &TMainForm::endRequested, m_mainForm.get(), [] { QCoreApplication::exit(0); });
-    m_messageForm = std::make_unique<TMessageForm>(m_mainForm->palette().color(QPalette::Window));
-    m_mainForm->setMessageForm(m_messageForm.get());
+    QObject::connect(m_mainForm.get(), &TMainForm::endRequested, m_mainForm.get(), [this] {
+        m_optionsForm->setStoresOnDestruction(false);
+        QCoreApplication::exit(0);
+    });
+    TMainForm* main = m_mainForm.get();
+    // The browse window is made before the options dialog, which keeps a pointer to it.
+    m_browseForm = std::make_unique<TBrowseForm>(language, m_store, main);
+    TOptionsForm::Context optionsContext { m_settings, m_store, m_list, m_state, language, m_dates, m_clock, m_help,
+        main->helpFile(), m_browseForm.get(), currentDesktopPaths(), [] { return SystemInfo::defaultDataFolder(); },
+        [main] { main->stopShutOff(); }, [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); }, {} };
+    m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main);
+    main->setOptionsForm(m_optionsForm.get());
+
+    m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
+    main->setMessageForm(m_messageForm.get());
+    m_browseForm->setTimedNotice([this](int top, int left, int height, int width, const QString& first,
+                                     const QString& second, int milliseconds) {
+        m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds);
+    });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // The options dialog stores the settings when it goes; the windows it points to go after it.
+    m_optionsForm.reset();
+}
 
 void Application::show()
 {

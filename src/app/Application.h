@@ -17,6 +17,8 @@
 class SoundPlayer;
 class TMainForm;
 class TMessageForm;
+class TOptionsForm;
+class TBrowseForm;
 
 class Application
 {
@@ -45,5 +47,7 @@ private:
     NoHelpViewer m_help;
     std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<TMessageForm> m_messageForm;
+    std::unique_ptr<TBrowseForm> m_browseForm;
 };

@@ -8,6 +8,7 @@
 #include "platform/DateValue.h"
 #include "platform/Help.h"
 #include "platform/Sound.h"
+#include "settings/OptionsForm.h"
 #include "platform/SystemInfo.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
@@ -260,7 +261,7 @@ void TMainForm::startupRun()
         SpeedReadClick();
     }
     UpdateButtons();
-    m_dateLabel->setText(dateLabelText());
+    refreshDateLabel();
     layoutWindow();
     if (m_core.settings.autoUpdate)
         m_updateTimer->start();
@@ -433,6 +434,8 @@ void TMainForm::SpeedBackupClick()
 void TMainForm::SpeedOptionsClick()
 {
     stopShutOff();
+    if (m_optionsForm)
+        m_optionsForm->exec();
     m_gauge->setMaximum(9 * m_core.settings.duration);
     UpdateButtons();
     m_session.ComputeDueAlerts();
@@ -545,4 +548,15 @@ void TMainForm::dueRunFinished(const AlertRunResult& result)
 void TMainForm::setMessageForm(TMessageForm* form)
 {
     m_messageForm = form;
+}
+
+void TMainForm::setOptionsForm(TOptionsForm* form)
+{
+    m_optionsForm = form;
+    setWindowAvailable(Window::Options, form != nullptr);
+}
+
+void TMainForm::refreshDateLabel()
+{
+    m_dateLabel->setText(dateLabelText());
 }

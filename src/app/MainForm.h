@@ -11,6 +11,7 @@ class AlertMemo;
 class HelpService;
 class SoundPlayer;
 class TMessageForm;
+class TOptionsForm;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -46,6 +47,7 @@ public:
     ~TMainForm() override;
 
     void setMessageForm(TMessageForm* form);
+    void setOptionsForm(TOptionsForm* form);
     void setWindowAvailable(Window window, bool available);
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
@@ -73,6 +75,8 @@ public:
     void stopShutOff();
     void startShutOff();
     void layoutWindow();
+    // Today's date in the chosen form and its week number.
+    void refreshDateLabel();
     // Shows a help topic of the program's help file.
     void showHelpTopic(int topic);
     // A second start asked for this window.
@@ -112,6 +116,7 @@ private:
     AlertMemo* m_memo = nullptr;
     AlertSession m_session;
     QPointer<TMessageForm> m_messageForm;
+    TOptionsForm* m_optionsForm = nullptr;
     QString m_helpFile;
 
     QWidget* m_speedPanel = nullptr;

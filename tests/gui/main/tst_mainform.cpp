@@ -7,6 +7,7 @@
 #include "model/DateText.h"
 #include "platform/Help.h"
 #include "platform/Sound.h"
+#include "settings/OptionsForm.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
 
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -157,6 +160,7 @@ private slots:
     void missingHelpFileIsReported();
     void layoutRules();
     void newDataFolderIsSeeded();
+    void optionsChangeTheRun();
 };
 
 void TestMainForm::showsAlertsInTheirColours()
@@ -528,6 +532,42 @@ void TestMainForm::newDataFolderIsSeeded()
     QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.dat"));
     QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.trn"));
     QVERIFY(run.find<AlertMemo>("AlertMemo")->lineText(0).contains("seeded welcome"));
+}
+
+void TestMainForm::optionsChangeTheRun()
+{
+    Run run;
+    run.settings.timerOn = true;
+    run.settings.duration = 10;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    StoreSettings(run.store, run.settings);
+    TMainForm& form = run.start();
+    TOptionsForm::Context context { run.settings, run.store, run.list, run.state, run.language, run.dates, run.clock,
+        run.help, form.helpFile(), nullptr, DesktopPaths { run.programFolder, run.dir.filePath("autostart/"), run.programFolder + "kalvento" },
+        [] { return QString(); }, [&form] { form.stopShutOff(); }, [&form] { form.UpdateButtons(); },
+        [&form] { form.refreshDateLabel(); }, {} };
+    TOptionsForm options(context, &form);
+    form.setOptionsForm(&options);
+    QVERIFY(run.show());
+    QVERIFY(run.find<QToolButton>("SpeedOptions")->isEnabled());
+    QVERIFY(form.isShutOffRunning());
+
+    bool stoppedWhileOpen = false;
+    QTimer::singleShot(0, &options, [&] {
+        stoppedWhileOpen = !form.isShutOffRunning();
+        options.findChild<QSpinBox*>("DurationSpin")->setValue(20);
+        options.findChild<QWidget*>("BtnOk")->setFocus();
+        QTest::mouseClick(options.findChild<QWidget*>("BtnOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(run.find<QToolButton>("SpeedOptions"), Qt::LeftButton);
+    QVERIFY(stoppedWhileOpen);
+    QCOMPARE(run.settings.duration, 20);
+    QCOMPARE(run.find<QProgressBar>("Gauge")->maximum(), 180);
+    // Closing the dialog recomputed the alerts, which started the countdown again.
+    QVERIFY(form.isShutOffRunning());
+    QCOMPARE(run.store.value("Duration").toString(), QStringLiteral("20"));
+    QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
+    form.setOptionsForm(nullptr);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -1,0 +1,591 @@
+#include "settings/OptionsForm.h"
+
+#include "app/RunState.h"
+#include "model/AlertList.h"
+#include "platform/Clock.h"
+#include "platform/Help.h"
+#include "platform/LocaleDates.h"
+#include "platform/SettingsStore.h"
+#include "settings/Settings.h"
+#include "support/BrowseForm.h"
+#include "support/ClrBtn.h"
+#include "support/FileCopy.h"
+#include "support/MessageBox.h"
+#include "support/ProgramFont.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 8; // left and top of the first group
+constexpr int kGroupGap = 6;
+constexpr int kInnerLeft = 10;
+constexpr int kRowGap = 6;
+constexpr int kMinGroupWidth = 400;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 28;
+constexpr int kSpinWidth = 56;
+
+// Places rows of controls inside a group box, from the top down.
+class GroupRows
+{
+public:
+    GroupRows(QGroupBox* group, int top, int width, int rowHeight)
+        : m_group(group)
+        , m_width(width)
+        , m_rowHeight(rowHeight)
+        , m_y(QFontMetrics(group->font()).height() + 6)
+    {
+        m_group->move(kMargin, top);
+    }
+
+    // Returns the top of the new row.
+    int nextRow()
+    {
+        const int y = m_y;
+        m_y += m_rowHeight + kRowGap;
+        return y;
+    }
+
+    void place(QWidget* w, int x, int y, int width)
+    {
+        w->setGeometry(x, y + (m_rowHeight - std::min(m_rowHeight, w->sizeHint().height())) / 2, width,
+            std::min(m_rowHeight, std::max(w->sizeHint().height(), 1)));
+    }
+    void placeFull(QWidget* w, int x, int y, int width) { w->setGeometry(x, y, width, m_rowHeight); }
+
+    // Closes the group; returns its bottom in the dialog.
+    int finish()
+    {
+        m_group->resize(m_width, m_y - kRowGap + 8);
+        return m_group->y() + m_group->height();
+    }
+
+private:
+    QGroupBox* m_group;
+    int m_width;
+    int m_rowHeight;
+    int m_y;
+};
+
+template <typename T> T* named(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+TOptionsForm::TOptionsForm(const Context& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_ctx(context)
+{
+    setObjectName(QStringLiteral("OptionsForm"));
+    setFont(programFont());
+    setModal(true);
+    createControls();
+    applyWindowColours(this);
+    setTexts();
+    setDateCaptions();
+    layOut();
+    LoadSettings();
+    ApplySettings();
+}
+
+TOptionsForm::~TOptionsForm()
+{
+    if (m_storesOnDestruction)
+        StoreSettings();
+}
+
+void TOptionsForm::createControls()
+{
+    m_opstarten = named<QGroupBox>(this, "Opstarten");
+    m_checkStart = named<QCheckBox>(m_opstarten, "CheckStart");
+
+    m_pathGroupBox = named<QGroupBox>(this, "PathGroupBox");
+    m_pathEdit = named<QLineEdit>(m_pathGroupBox, "PathEdit");
+    m_btnBrowse = named<TClrBtn>(m_pathGroupBox, "BtnBrowse");
+    m_copyCheck = named<QCheckBox>(m_pathGroupBox, "CopyCheck");
+
+    m_dagenGroupBox = named<QGroupBox>(this, "DagenGroupBox");
+    m_daysAfterSpin = named<QSpinBox>(m_dagenGroupBox, "DaysAfterSpin");
+    m_daysAfterSpin->setRange(0, 10);
+    m_daysAfterLabel = named<QLabel>(m_dagenGroupBox, "DaysAfterLabel");
+    m_daysAfterLabel->setBuddy(m_daysAfterSpin);
+    m_daysAheadSpin = named<QSpinBox>(m_dagenGroupBox, "DaysAheadSpin");
+    m_daysAheadSpin->setRange(0, 31);
+    m_daysLabel = named<QLabel>(m_dagenGroupBox, "DaysLabel");
+    m_daysLabel->setBuddy(m_daysAheadSpin);
+
+    m_groupBox1 = named<QGroupBox>(this, "GroupBox1");
+    m_radioShort = named<QRadioButton>(m_groupBox1, "RadioShort");
+    m_radioLong = named<QRadioButton>(m_groupBox1, "RadioLong");
+
+    m_timerGroupBox = named<QGroupBox>(this, "TimerGroupBox");
+    m_timerOnCheck = named<QCheckBox>(m_timerGroupBox, "TimerOnCheck");
+    m_durationSpin = named<QSpinBox>(m_timerGroupBox, "DurationSpin");
+    m_durationSpin->setRange(10, 99);
+    m_label1 = named<QLabel>(m_timerGroupBox, "Label1");
+    m_label1->setBuddy(m_durationSpin);
+
+    m_updateGroupBox = named<QGroupBox>(this, "UpdateGroupBox");
+    m_updateCheck = named<QCheckBox>(m_updateGroupBox, "UpdateCheck");
+    m_btnCheck = named<TClrBtn>(m_updateGroupBox, "BtnCheck");
+    m_btnCheck->setEnabled(bool(m_ctx.interactiveUpdateCheck));
+
+    m_soundBox = named<QGroupBox>(this, "SoundBox");
+    m_soundCheck = named<QCheckBox>(m_soundBox, "SoundCheck");
+
+    m_btnOk = named<TClrBtn>(this, "BtnOk");
+    m_btnOk->setDefault(true);
+    m_btnCancel = named<TClrBtn>(this, "BtnCancel");
+    m_btnHelp = named<TClrBtn>(this, "BtnHelp");
+
+    m_btnBrowse->setEnabled(m_ctx.browse != nullptr);
+
+    const QList<QWidget*> order {m_checkStart, m_pathEdit, m_btnBrowse, m_copyCheck, m_daysAfterSpin, m_daysAheadSpin,
+        m_radioShort, m_radioLong, m_timerOnCheck, m_durationSpin, m_updateCheck, m_btnCheck, m_soundCheck, m_btnOk,
+        m_btnCancel, m_btnHelp};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(m_btnBrowse, &QPushButton::clicked, this, &TOptionsForm::BrowseBtnClick);
+    connect(m_btnCheck, &QPushButton::clicked, this, &TOptionsForm::BtnCheckClick);
+    connect(m_btnOk, &QPushButton::clicked, this, &TOptionsForm::BtnOkClick);
+    connect(m_btnCancel, &QPushButton::clicked, this, &TOptionsForm::BtnCancelClick);
+    connect(m_btnHelp, &QPushButton::clicked, this, &TOptionsForm::BtnHelpClick);
+    connect(m_daysAfterSpin, &QSpinBox::valueChanged, this, &TOptionsForm::DaysAfterSpinChange);
+    connect(m_daysAheadSpin, &QSpinBox::valueChanged, this, &TOptionsForm::DaysAheadSpinChange);
+    connect(m_durationSpin, &QSpinBox::valueChanged, this, &TOptionsForm::DurationSpinChange);
+    connect(m_timerOnCheck, &QCheckBox::toggled, this, &TOptionsForm::TimerOnCheckClick);
+    // The sentence dates follow the radio buttons at once.
+    connect(m_radioShort, &QRadioButton::toggled, this, [this](bool on) { m_ctx.settings.shortDate = on; });
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { m_ctx.help.showTopic(m_ctx.helpFile, kHelpTopic); });
+}
+
+QString TOptionsForm::caption() const
+{
+    return Product::kName + (dutch() ? QStringLiteral(" - Instellingen") : QStringLiteral(" - Options"));
+}
+
+void TOptionsForm::setTexts()
+{
+    const Language l = m_ctx.language;
+    setWindowTitle(caption());
+    m_opstarten->setTitle(pick(l, " Opstarten ", " Starting up "));
+    m_checkStart->setText(
+        pick(l, "Kalvento start bij het opstarten van de computer", "Kalvento starts at startup of the computer"));
+    m_pathGroupBox->setTitle(pick(l, " Pad voor Bestanden ", " Path for Data Files "));
+    m_btnBrowse->setText(pick(l, " Bladeren ", "Browse"));
+    m_btnBrowse->setToolTip(pick(l, "Blader door de mappen", "Blader the folders"));
+    m_copyCheck->setText(pick(l, "Kopieer bestanden", "Copy Files"));
+    m_dagenGroupBox->setTitle(pick(l, " Dagen achteraf / vooraf ", " Days after / ahead "));
+    m_daysAfterLabel->setText(pick(l, " Aantal dagen achteraf ", " Number of Days after"));
+    m_daysLabel->setText(pick(l, " Aantal dagen vooraf (standaard)", " Number of Days ahead (default)"));
+    m_groupBox1->setTitle(pick(l, " Datum-formaat ", " Date format "));
+    m_timerGroupBox->setTitle(QStringLiteral(" Timer "));
+    m_timerOnCheck->setText(pick(l, "Afsluit-timer Aan", "\"Shut-off Timer\" On"));
+    m_label1->setText(pick(l, "Afsluit-vertraging in sec.", "\"Shut-off Delay\" in sec."));
+    m_updateGroupBox->setTitle(QStringLiteral("Update"));
+    m_updateCheck->setText(pick(l, "Check voor Update bij Start", " Check for Update at Start "));
+    m_btnCheck->setText(pick(l, "Check nu", "Check Now"));
+    m_soundBox->setTitle(pick(l, " Geluid ", " Sound "));
+    m_soundCheck->setText(pick(l, "Geluid Aan", "Sound On"));
+    m_btnOk->setText(QStringLiteral("Ok"));
+    m_btnOk->setToolTip(pick(l, "Accepteer de wijzigingen", "Accept the changes"));
+    m_btnCancel->setText(pick(l, "Annuleren", "Cancel"));
+    m_btnCancel->setToolTip(pick(l, "Negeer de wijzigingen", "Innore the changes"));
+    m_btnHelp->setText(QStringLiteral("Help"));
+    m_btnHelp->setToolTip(pick(l, "Raadpleeg de helppagina's", "Read the Help pages"));
+}
+
+void TOptionsForm::setDateCaptions()
+{
+    const QDate today = m_ctx.clock.now().date();
+    m_radioShort->setText(m_ctx.dates.formatShort(today));
+    m_radioLong->setText(m_ctx.dates.formatLong(today));
+}
+
+void TOptionsForm::layOut()
+{
+    const int rowHeight = std::max({m_daysAfterSpin->sizeHint().height(), m_pathEdit->sizeHint().height(),
+        m_checkStart->sizeHint().height(), m_btnBrowse->sizeHint().height(), 24});
+    const int buttonWidth = std::max({kButtonWidth, m_btnBrowse->sizeHint().width(), m_btnCheck->sizeHint().width(),
+        m_btnOk->sizeHint().width(), m_btnCancel->sizeHint().width(), m_btnHelp->sizeHint().width()});
+    const int buttonHeight = std::max(kButtonHeight, m_btnOk->sizeHint().height());
+    const int spinWidth = std::max(kSpinWidth, m_durationSpin->sizeHint().width());
+
+    const int widest = std::max({m_checkStart->sizeHint().width(), m_copyCheck->sizeHint().width(),
+        spinWidth + kRowGap + m_daysAfterLabel->sizeHint().width(),
+        spinWidth + kRowGap + m_daysLabel->sizeHint().width(), spinWidth + kRowGap + m_label1->sizeHint().width(),
+        m_radioShort->sizeHint().width(), m_radioLong->sizeHint().width(), m_timerOnCheck->sizeHint().width(),
+        m_updateCheck->sizeHint().width() + kRowGap + buttonWidth, m_soundCheck->sizeHint().width(),
+        220 + kRowGap + buttonWidth, 3 * buttonWidth + 2 * kRowGap - 2 * kInnerLeft});
+    const int width = std::max(kMinGroupWidth, widest + 2 * kInnerLeft);
+    const int inner = width - 2 * kInnerLeft;
+
+    int top = kMargin;
+    {
+        GroupRows g(m_opstarten, top, width, rowHeight);
+        g.place(m_checkStart, kInnerLeft, g.nextRow(), inner);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_pathGroupBox, top, width, rowHeight);
+        const int y = g.nextRow();
+        g.place(m_pathEdit, kInnerLeft, y, inner - kRowGap - buttonWidth);
+        g.placeFull(m_btnBrowse, width - kInnerLeft - buttonWidth, y, buttonWidth);
+        g.place(m_copyCheck, kInnerLeft, g.nextRow(), inner);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_dagenGroupBox, top, width, rowHeight);
+        int y = g.nextRow();
+        g.place(m_daysAfterSpin, kInnerLeft, y, spinWidth);
+        g.place(m_daysAfterLabel, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
+        y = g.nextRow();
+        g.place(m_daysAheadSpin, kInnerLeft, y, spinWidth);
+        g.place(m_daysLabel, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_groupBox1, top, width, rowHeight);
+        g.place(m_radioShort, kInnerLeft, g.nextRow(), inner);
+        g.place(m_radioLong, kInnerLeft, g.nextRow(), inner);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_timerGroupBox, top, width, rowHeight);
+        g.place(m_timerOnCheck, kInnerLeft, g.nextRow(), inner);
+        const int y = g.nextRow();
+        g.place(m_durationSpin, kInnerLeft, y, spinWidth);
+        g.place(m_label1, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_updateGroupBox, top, width, rowHeight);
+        const int y = g.nextRow();
+        g.place(m_updateCheck, kInnerLeft, y, inner - kRowGap - buttonWidth);
+        g.placeFull(m_btnCheck, width - kInnerLeft - buttonWidth, y, buttonWidth);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_soundBox, top, width, rowHeight);
+        g.place(m_soundCheck, kInnerLeft, g.nextRow(), inner);
+        top = g.finish() + kMargin;
+    }
+
+    const int right = kMargin + width;
+    m_btnHelp->setGeometry(right - buttonWidth, top, buttonWidth, buttonHeight);
+    m_btnCancel->setGeometry(m_btnHelp->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
+    m_btnOk->setGeometry(m_btnCancel->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
+
+    setFixedSize(clientSizeRule());
+}
+
+QSize TOptionsForm::clientSizeRule() const
+{
+    return {m_opstarten->width() + 2 * m_opstarten->x(), m_btnOk->y() + m_btnOk->height() + 2 * m_opstarten->y()};
+}
+
+void TOptionsForm::keepOnScreen()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect screenRect = s->geometry();
+    const QRect frame = frameGeometry();
+    if (frame.y() + frame.height() > screenRect.y() + screenRect.height())
+        move(frame.x(), std::max(screenRect.y(), screenRect.y() + screenRect.height() - frame.height()));
+}
+
+void TOptionsForm::setCheckStart(bool on)
+{
+    for (int i = 0; i < kReadBackTries; ++i) {
+        m_checkStart->setChecked(on);
+        if (m_checkStart->isChecked() == on)
+            return;
+        QCoreApplication::processEvents();
+    }
+}
+
+bool TOptionsForm::checkStartReading()
+{
+    bool reading = m_checkStart->isChecked();
+    for (int i = 0; i < kReadBackTries; ++i) {
+        const bool again = m_checkStart->isChecked();
+        if (again == reading)
+            break;
+        QCoreApplication::processEvents();
+        reading = again;
+    }
+    return reading;
+}
+
+void TOptionsForm::LoadSettings()
+{
+    Settings loaded = ::LoadSettings(m_ctx.store, m_ctx.language, m_ctx.defaultDataFolder);
+    Settings& s = m_ctx.settings;
+    if (!m_loadedOnce) {
+        s = loaded;
+    } else {
+        s.dataFolder = loaded.dataFolder;
+        s.folderAtLoad = loaded.folderAtLoad;
+        s.startupOn = loaded.startupOn;
+        s.copyOn = loaded.copyOn;
+        s.soundOn = loaded.soundOn;
+        s.daysAfter = loaded.daysAfter;
+        s.daysAhead = loaded.daysAhead;
+        s.shortDate = loaded.shortDate;
+        s.timerOn = loaded.timerOn;
+        s.duration = loaded.duration;
+        s.autoUpdate = loaded.autoUpdate;
+    }
+
+    m_pathEdit->setText(s.dataFolder);
+    setCheckStart(s.startupOn);
+    m_copyCheck->setChecked(s.copyOn);
+    m_soundCheck->setChecked(s.soundOn);
+    m_daysAfterSpin->setValue(s.daysAfter);
+    m_daysAheadSpin->setValue(s.daysAhead);
+    (s.shortDate ? m_radioShort : m_radioLong)->setChecked(true);
+    m_timerOnCheck->setChecked(s.timerOn);
+    m_durationSpin->setValue(s.duration);
+    m_durationSpin->setEnabled(m_timerOnCheck->isChecked());
+    m_updateCheck->setChecked(s.autoUpdate);
+
+    if (!m_loadedOnce) {
+        move(s.optionsLeft, s.optionsTop);
+        m_loadedOnce = true;
+    }
+}
+
+void TOptionsForm::ApplySettings()
+{
+    Settings& s = m_ctx.settings;
+
+    if (m_ctx.state.dataLoaded) {
+        applyDefaultDaysAhead(m_ctx.list, s.previousDaysAhead, m_daysAheadSpin->value());
+        s.previousDaysAhead = m_daysAheadSpin->value();
+        m_ctx.state.unsavedChanges = true;
+        if (m_ctx.listChanged)
+            m_ctx.listChanged();
+    }
+
+    if (!m_pathEdit->text().isEmpty())
+        s.dataFolder = withTrailingSlash(m_pathEdit->text());
+
+    if (s.dataFolder != s.folderAtLoad && m_copyCheck->isChecked()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        CopyNewerFiles(QStringLiteral("dat"), s.folderAtLoad, s.dataFolder);
+        CopyNewerFiles(QStringLiteral("trn"), s.folderAtLoad, s.dataFolder);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    s.folderAtLoad = s.dataFolder;
+
+    s.startupOn = checkStartReading();
+    QString error;
+    if (!ApplyStartWithWindows(s.startupOn, m_ctx.desktop, &error))
+        MessageBox::warning(this, Product::kName, error);
+    if (!s.startupOn)
+        RemoveStartupShortcut(QString::fromLatin1(StartNames::ProgramName), m_ctx.desktop.autostartFolder);
+
+    s.copyOn = m_copyCheck->isChecked();
+    s.timerOn = m_timerOnCheck->isChecked();
+    s.autoUpdate = m_updateCheck->isChecked();
+    s.soundOn = m_soundCheck->isChecked();
+    s.shortDate = m_radioShort->isChecked();
+    s.daysAfter = m_daysAfterSpin->value();
+    s.previousDaysAhead = m_daysAheadSpin->value();
+    s.duration = m_durationSpin->value();
+
+    if (m_ctx.state.dataLoaded && m_ctx.dateLabelChanged)
+        m_ctx.dateLabelChanged();
+}
+
+void TOptionsForm::storeStartupOn(bool on)
+{
+    const QString name = QString::fromLatin1(SettingKeys::StartupOn.name);
+    const QString text = on ? QStringLiteral("1") : QStringLiteral("0");
+    for (int i = 0; i < kReadBackTries; ++i) {
+        if (m_ctx.store.kind(name) == SettingsStore::Kind::Text && m_ctx.store.value(name).toString() == text)
+            return;
+        QCoreApplication::processEvents();
+        m_ctx.store.setText(name, text);
+        m_ctx.store.sync();
+    }
+}
+
+void TOptionsForm::StoreSettings()
+{
+    Settings& s = m_ctx.settings;
+    s.optionsTop = y();
+    s.optionsLeft = x();
+    s.daysAfter = m_daysAfterSpin->value();
+    s.daysAhead = m_daysAheadSpin->value();
+    ::StoreSettings(m_ctx.store, s);
+    storeStartupOn(s.startupOn);
+}
+
+void TOptionsForm::BrowseBtnClick()
+{
+    for (int i = 0; i < 100 && QGuiApplication::overrideCursor(); ++i)
+        QGuiApplication::restoreOverrideCursor();
+    TBrowseForm* browse = m_ctx.browse;
+    if (!browse)
+        return;
+    browse->setPath(m_ctx.settings.dataFolder);
+    browse->setFileMask(QStringLiteral("*.dat"));
+    browse->setWindowTitle(
+        Product::kName + (dutch() ? QStringLiteral(" - Pad voor bestanden") : QStringLiteral(" - Path for Files")));
+    browse->setHeadingText(dutch() ? QStringLiteral("Selecteer het pad voor de bestanden\r\nen klik op OK.")
+                                   : QStringLiteral("Select the Path for The Files\r\nand click OK."));
+    browse->setFileMode(false);
+    browse->setMultiSelection(false);
+    browse->setPrepared(false);
+    QCoreApplication::processEvents();
+    if (browse->exec() == QDialog::Accepted && !browse->Path().isEmpty())
+        m_pathEdit->setText(browse->Path());
+}
+
+QString TOptionsForm::folderProblem(const QString& typed) const
+{
+    if (typed.isEmpty())
+        return {};
+    // A relative folder would follow whatever the current directory happens to be.
+    if (QDir::isRelativePath(typed))
+        return dutch() ? QStringLiteral("\"%1\" is geen volledig pad.\nGeef het volledige pad van de map, beginnend "
+                                        "met \"/\".")
+                             .arg(typed)
+                       : QStringLiteral("\"%1\" is not a full path.\nPlease enter the full path of the folder, "
+                                        "starting with \"/\".")
+                             .arg(typed);
+    const QFileInfo info(typed);
+    if (info.exists() && !info.isDir())
+        return dutch() ? QStringLiteral("\"%1\" is een bestand, geen map.").arg(typed)
+                       : QStringLiteral("\"%1\" is a file, not a folder.").arg(typed);
+    return {};
+}
+
+void TOptionsForm::BtnOkClick()
+{
+    const QString typed = m_pathEdit->text();
+    if (const QString problem = folderProblem(typed); !problem.isEmpty()) {
+        MessageBox::warning(this, caption(), problem);
+        m_pathEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    if (!typed.isEmpty() && withTrailingSlash(typed) != m_ctx.settings.dataFolder) {
+        const bool copy = m_copyCheck->isChecked();
+        const QString title = Product::kName
+            + (dutch() ? QStringLiteral(" - Plaats voor Gegevens wijzigen")
+                       : QStringLiteral(" - Change Location of Data"));
+        QString text;
+        if (dutch())
+            text = copy ? QStringLiteral("Wilt u de standaardmap voor uw gegevens wijzigen en de gegevens naar de "
+                                         "nieuwe map kopiëren?")
+                        : QStringLiteral("Wilt u de standaardmap voor uw gegevens wijzigen?");
+        else
+            text = copy ? QStringLiteral("Do you really want to change the default location for your Data and copy "
+                                         "the Data to the new Folder?")
+                        : QStringLiteral("Do you really want to change the default location for your Data?");
+        const auto answer = MessageBox::question(
+            this, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::No)
+            m_pathEdit->setText(m_ctx.settings.dataFolder);
+        else if (answer != QMessageBox::Yes)
+            return;
+    }
+
+    ApplySettings();
+    StoreSettings();
+    accept();
+}
+
+void TOptionsForm::BtnCancelClick()
+{
+    reject();
+}
+
+void TOptionsForm::reject()
+{
+    LoadSettings();
+    ApplySettings();
+    QDialog::reject();
+}
+
+void TOptionsForm::BtnHelpClick()
+{
+    m_ctx.help.showTopic(m_ctx.helpFile, kHelpButtonTopic);
+}
+
+void TOptionsForm::BtnCheckClick()
+{
+    if (!m_ctx.interactiveUpdateCheck)
+        return;
+    const QRect frame = frameGeometry();
+    m_ctx.interactiveUpdateCheck(frame.y(), frame.x(), frame.width(), frame.height());
+}
+
+void TOptionsForm::DaysAfterSpinChange(int value)
+{
+    m_ctx.settings.daysAfter = value;
+}
+
+void TOptionsForm::DaysAheadSpinChange(int value)
+{
+    m_ctx.settings.daysAhead = value;
+}
+
+void TOptionsForm::DurationSpinChange(int value)
+{
+    m_ctx.settings.duration = value;
+}
+
+void TOptionsForm::TimerOnCheckClick(bool checked)
+{
+    m_durationSpin->setEnabled(checked);
+    if (!checked && m_ctx.stopShutOff)
+        m_ctx.stopShutOff();
+}
+
+void TOptionsForm::showEvent(QShowEvent* event)
+{
+    setDateCaptions();
+    QDialog::showEvent(event);
+    if (!m_painted)
+        keepOnScreen();
+}
+
+void TOptionsForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_painted)
+        return;
+    const QSize wanted = clientSizeRule();
+    if (size() != wanted)
+        setFixedSize(wanted);
+    keepOnScreen();
+}
+
+void TOptionsForm::paintEvent(QPaintEvent* event)
+{
+    m_painted = true;
+    QDialog::paintEvent(event);
+}

@@ -1,0 +1,145 @@
+// The options dialog: loads the settings into its controls, applies them to the run and stores them.
+#pragma once
+
+#include "platform/Language.h"
+#include "settings/StartWithDesktop.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class AlertList;
+class Clock;
+class HelpService;
+class LocaleDates;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class SettingsStore;
+class TBrowseForm;
+class TClrBtn;
+struct RunState;
+struct Settings;
+
+class TOptionsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHelpTopic = 45000;
+    static constexpr int kHelpButtonTopic = 32070;
+    // How often a check box is set or a value written before its read-back is taken as it is.
+    static constexpr int kReadBackTries = 10;
+
+    // The objects of the run the dialog works on; all outlive it.
+    struct Context
+    {
+        Settings& settings;
+        SettingsStore& store;
+        AlertList& list;
+        RunState& state;
+        Language language;
+        const LocaleDates& dates;
+        const Clock& clock;
+        HelpService& help;
+        QString helpFile;
+        // Null: BtnBrowse is disabled.
+        TBrowseForm* browse = nullptr;
+        DesktopPaths desktop;
+        // Asked when "Path for files" is empty.
+        std::function<QString()> defaultDataFolder;
+        // TimerOnCheck was cleared: the main window's countdown stops at once.
+        std::function<void()> stopShutOff;
+        // The alert list was marked changed: the main window updates its buttons.
+        std::function<void()> listChanged;
+        // The main window rewrites its date label.
+        std::function<void()> dateLabelChanged;
+        // The interactive version check, over this dialog's frame; empty: BtnCheck is disabled.
+        std::function<void(int top, int left, int width, int height)> interactiveUpdateCheck;
+    };
+
+    // Loads the settings and applies them, as at program start.
+    explicit TOptionsForm(const Context& context, QWidget* parent = nullptr);
+    // Stores the settings.
+    ~TOptionsForm() override;
+    // A program that ends without its closing steps stores nothing.
+    void setStoresOnDestruction(bool on) { m_storesOnDestruction = on; }
+
+    // The store into the controls and the settings. The geometry of the other windows and the data file
+    // name are taken only by the first load: those windows keep them up to date themselves.
+    void LoadSettings();
+    // The controls into the settings, with their consequences: default days ahead over the list, the data
+    // folder and its files, start with the desktop, the flags, the date label.
+    void ApplySettings();
+    void StoreSettings();
+
+    void BrowseBtnClick();
+    void BtnOkClick();
+    void BtnCancelClick();
+    void BtnHelpClick();
+    void BtnCheckClick();
+    void DaysAfterSpinChange(int value);
+    void DaysAheadSpinChange(int value);
+    void DurationSpinChange(int value);
+    void TimerOnCheckClick(bool checked);
+
+    // Closing by the title bar or Escape is Cancel.
+    void reject() override;
+
+    // The window caption, program name + " - Options" in English.
+    QString caption() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void createControls();
+    void setTexts();
+    void setDateCaptions();
+    void layOut();
+    QSize clientSizeRule() const;
+    void keepOnScreen();
+    bool checkStartReading();
+    void setCheckStart(bool on);
+    void storeStartupOn(bool on);
+    // Why the typed data folder cannot be used; empty when it can.
+    QString folderProblem(const QString& typed) const;
+    bool dutch() const { return m_ctx.language == Language::Dutch; }
+
+    Context m_ctx;
+    bool m_loadedOnce = false;
+    bool m_painted = false;
+
+    QGroupBox* m_opstarten = nullptr;
+    QCheckBox* m_checkStart = nullptr;
+    QGroupBox* m_pathGroupBox = nullptr;
+    QLineEdit* m_pathEdit = nullptr;
+    TClrBtn* m_btnBrowse = nullptr;
+    QCheckBox* m_copyCheck = nullptr;
+    QGroupBox* m_dagenGroupBox = nullptr;
+    QSpinBox* m_daysAfterSpin = nullptr;
+    QLabel* m_daysAfterLabel = nullptr;
+    QSpinBox* m_daysAheadSpin = nullptr;
+    QLabel* m_daysLabel = nullptr;
+    QGroupBox* m_groupBox1 = nullptr;
+    QRadioButton* m_radioShort = nullptr;
+    QRadioButton* m_radioLong = nullptr;
+    QGroupBox* m_timerGroupBox = nullptr;
+    QCheckBox* m_timerOnCheck = nullptr;
+    QSpinBox* m_durationSpin = nullptr;
+    QLabel* m_label1 = nullptr;
+    QGroupBox* m_updateGroupBox = nullptr;
+    QCheckBox* m_updateCheck = nullptr;
+    TClrBtn* m_btnCheck = nullptr;
+    QGroupBox* m_soundBox = nullptr;
+    QCheckBox* m_soundCheck = nullptr;
+    TClrBtn* m_btnOk = nullptr;
+    TClrBtn* m_btnCancel = nullptr;
+    TClrBtn* m_btnHelp = nullptr;
+    bool m_storesOnDestruction = true;
+};

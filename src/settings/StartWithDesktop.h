@@ -1,0 +1,54 @@
+// Starting with the desktop session: the autostart entry of the program, and ending the companion scheduler.
+#pragma once
+
+#include "platform/ProcessList.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace StartNames {
+inline constexpr const char* ProgramName = "Kalvento";
+inline constexpr const char* CompanionEntryName = "Kalvento_Sched";
+inline constexpr const char* ProgramFileName = "kalvento";
+inline constexpr const char* CompanionFileName = "kalvento_sched";
+inline constexpr const char* StartArgument = "a";
+} // namespace StartNames
+
+struct DesktopPaths
+{
+    // Ends in "/".
+    QString programFolder;
+    // Ends in "/"; "" when it is unknown: then no entries are made or removed.
+    QString autostartFolder;
+    // The program's own file; "" means programFolder + "kalvento".
+    QString programFile;
+
+    QString program() const;
+    // programFolder + "kalvento_sched".
+    QString companion() const;
+};
+
+// The running program's folder and file, and $XDG_CONFIG_HOME/autostart/.
+DesktopPaths currentDesktopPaths();
+
+// Ends every running companion scheduler, removes the program's and the companion's autostart entries,
+// and, when `flag` is set, makes the program's entry anew (the program with "a", in its own folder).
+// False with `error` set when an entry cannot be made or removed, or the process list cannot be read.
+bool ApplyStartWithWindows(
+    bool flag, const DesktopPaths& paths, QString* error = nullptr, ProcessList& processes = systemProcessList());
+
+// Writes autostartFolder + name + ".desktop", replacing an existing one and making the folder when missing.
+bool CreateStartupShortcut(const QString& target, const QString& workingFolder, const QString& name,
+    const QStringList& arguments, const QString& autostartFolder, QString* error = nullptr);
+
+// Deletes autostartFolder + name + ".desktop"; a missing file is no error.
+bool RemoveStartupShortcut(const QString& name, const QString& autostartFolder, QString* error = nullptr);
+
+// One argument of an Exec key, quoted when it needs to be (before the string escapes of the file).
+QString DesktopExecArgument(const QString& argument);
+// The value of the Exec key as it stands in the file: program and arguments quoted, '%' doubled,
+// then the string escapes applied.
+QString DesktopExecValue(const QString& target, const QStringList& arguments);
+// The text of a desktop entry that starts `target`.
+QByteArray DesktopEntryText(
+    const QString& target, const QString& workingFolder, const QString& name, const QStringList& arguments);

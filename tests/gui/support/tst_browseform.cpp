@@ -1,0 +1,672 @@
+// The browse window: opening at a path, the file list, OK and Cancel, new folders and the stored geometry.
+#include "platform/SettingsStore.h"
+#include "support/AskDlg.h"
+#include "support/Boom.h"
+#include "support/BrowseForm.h"
+#include "support/ClrBtn.h"
+#include "support/MessageBox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+struct Notice
+{
+    int calls = 0;
+    QRect over;
+    QString first;
+    QString second;
+    int milliseconds = 0;
+};
+
+// A browse window over a small folder tree with its own settings.
+class Fixture
+{
+public:
+    explicit Fixture(Language language = Language::English)
+        : form(language, store)
+    {
+        QDir d(dir.path());
+        d.mkpath(QStringLiteral("Backups/Kalvento/2024-01-05"));
+        d.mkpath(QStringLiteral("Backups/Kalvento/2024-02-11"));
+        d.mkpath(QStringLiteral("Leeg"));
+        for (const char* file : {"Backups/Kalvento/2024-01-05/Kalvento.dat", "Backups/Kalvento/2024-01-05/Oud.DAT",
+                 "Backups/Kalvento/2024-01-05/Kalvento.trn", "Backups/Kalvento/2024-01-05/.verborgen.dat",
+                 "Backups/Kalvento/2024-01-05/LEESMIJ", "Backups/Kalvento/2024-02-11/Nieuw.dat"}) {
+            QFile f(d.filePath(QString::fromLatin1(file)));
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+        }
+        form.setTimedNotice([this](int top, int left, int height, int width, const QString& first,
+                                const QString& second, int milliseconds) {
+            ++notice.calls;
+            notice.over = QRect(left, top, width, height);
+            notice.first = first;
+            notice.second = second;
+            notice.milliseconds = milliseconds;
+        });
+    }
+
+    QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+
+    // Sets the window up as a caller does and shows it; it prepares itself as it appears.
+    bool open(const QString& entry, bool fileMode, const QString& mask = QStringLiteral("*.*"))
+    {
+        form.setWindowTitle(QStringLiteral("Kalvento - Lees backup"));
+        form.setHeadingText(QStringLiteral("Select the right Files and click OK."));
+        form.setFileMode(fileMode);
+        form.setPath(entry);
+        form.setFileMask(mask);
+        form.setPrepared(false);
+        form.show();
+        return QTest::qWaitForWindowExposed(&form) && form.Prepared();
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < form.FileListBox()->count(); ++i)
+            names.append(form.FileListBox()->item(i)->text());
+        return names;
+    }
+
+    QString panelDirectory() const { return form.findChild<QLabel*>(QStringLiteral("PanelDirectory"))->text(); }
+    QString labelCount() const { return form.findChild<QLabel*>(QStringLiteral("LabelCount"))->text(); }
+
+    void clickInTree(QTreeWidgetItem* item)
+    {
+        TBoom* boom = form.Boom1();
+        boom->scrollToItem(item);
+        QTest::mouseClick(boom->viewport(), Qt::LeftButton, {}, boom->visualItemRect(item).center());
+    }
+
+    QTemporaryDir dir;
+    MemorySettingsStore store;
+    TBrowseForm form;
+    Notice notice;
+};
+
+// Answers the input dialog once it is up.
+void answerAsk(TAskDlg* dlg, const QString& answer, bool ok = true)
+{
+    auto* poll = new QTimer(dlg);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, dlg, [dlg, poll, answer, ok] {
+        if (!dlg->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dlg->AskEdit()->setText(answer);
+        if (ok)
+            dlg->BtnOK()->click();
+        else
+            dlg->BtnCancel()->click();
+    });
+    poll->start();
+}
+
+QStringList folderNames(const QString& path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestBrowseForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void controls_data();
+    void controls();
+    void opensAtPathWithFolderSelected();
+    void wrongCaseStopsAtParent();
+    void emptyPathOpensHome();
+    void fileMask_data();
+    void fileMask();
+    void fileListFollowsMouseOnly();
+    void fileListClickShowsFile();
+    void driveChange();
+    void preparedClearedWhileShown();
+    void cancelReturnsEntryPath_data();
+    void cancelReturnsEntryPath();
+    void okInFolderMode();
+    void doubleClickIsOk();
+    void okWithoutSelectionTakesFirst();
+    void multiSelection();
+    void emptyFileListGivesNotice_data();
+    void emptyFileListGivesNotice();
+    void labelCount_data();
+    void labelCount();
+    void newFolderCreatedAndSelected();
+    void newFolderThatExists();
+    void newFolderUnsafeName_data();
+    void newFolderUnsafeName();
+    void newFolderCancelled();
+    void geometryPerMode_data();
+    void geometryPerMode();
+    void splitterRaisedTo200();
+    void geometryStoredOnClose();
+    void modalRun();
+};
+
+void TestBrowseForm::init()
+{
+    MessageBox::clearNextAnswers();
+}
+
+void TestBrowseForm::controls_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("Dutch") << Language::Dutch << "Annuleren"
+                           << "Maak nieuwe Map aan";
+    QTest::newRow("English") << Language::English << "Cancel"
+                             << "Create new Folder";
+}
+
+void TestBrowseForm::controls()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, cancel);
+    QFETCH(QString, hint);
+    Fixture f(language);
+    for (const char* name : {"PanelTop", "LabelHeading", "PanelBoom", "DriveComboBox", "SpeedNew", "Boom1", "Splitter1",
+             "FileListBox", "PanelBottom", "PanelDirectory", "LabelCount", "BtnOk", "BtnCancel"})
+        QVERIFY2(f.form.findChild<QWidget*>(QString::fromLatin1(name)), name);
+    QCOMPARE(f.form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->text(), cancel);
+    QCOMPARE(f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->text(), QStringLiteral("OK"));
+    QCOMPARE(f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->HoverColor(), hoverColour());
+    QCOMPARE(f.form.findChild<QToolButton*>(QStringLiteral("SpeedNew"))->toolTip(), hint);
+    QCOMPARE(f.form.palette().color(QPalette::Window), windowColour());
+    QCOMPARE(f.form.findChild<QLabel*>(QStringLiteral("PanelDirectory"))->palette().color(QPalette::Window),
+        QColor(255, 255, 160));
+
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+    QCOMPARE(f.form.Boom1()->palette().color(QPalette::Base), windowColour());
+    QCOMPARE(f.form.findChild<QLabel*>(QStringLiteral("LabelHeading"))->text(),
+        QStringLiteral("Select the right Files and click OK."));
+    // The drive list holds the drive shown, labelled.
+    auto* drives = f.form.findChild<QComboBox*>(QStringLiteral("DriveComboBox"));
+    QVERIFY(drives->count() >= 1);
+    QCOMPARE(drives->currentData().toString(), f.form.Boom1()->Drive());
+    QVERIFY(drives->currentText().contains(QLatin1String(" [")));
+}
+
+void TestBrowseForm::opensAtPathWithFolderSelected()
+{
+    Fixture f;
+    const QString folder = f.path(QStringLiteral("Backups/Kalvento/2024-01-05/"));
+    QVERIFY(f.open(folder, true));
+    QCOMPARE(f.form.Boom1()->Directory(), folder);
+    QCOMPARE(f.form.Path(), folder);
+    QCOMPARE(f.panelDirectory(), folder);
+    QCOMPARE(f.form.Boom1()->currentItem()->text(0), QStringLiteral("2024-01-05"));
+    QVERIFY(f.form.Boom1()->hasFocus());
+    // Hidden and normal files, in alphabetical order whatever their case.
+    QCOMPARE(f.listed(), (QStringList {".verborgen.dat", "Kalvento.dat", "Kalvento.trn", "LEESMIJ", "Oud.DAT"}));
+}
+
+void TestBrowseForm::wrongCaseStopsAtParent()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/kalvento/2024-01-05/")), true));
+    QCOMPARE(f.form.Boom1()->Directory(), f.path(QStringLiteral("Backups/")));
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/")));
+    QVERIFY(f.listed().isEmpty());
+}
+
+void TestBrowseForm::emptyPathOpensHome()
+{
+    Fixture f;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(f.path(QStringLiteral("Leeg"))));
+    const bool opened = f.open(QString(), false);
+    qputenv("HOME", home);
+    QVERIFY(opened);
+    QCOMPARE(f.form.Boom1()->Directory(), f.path(QStringLiteral("Leeg/")));
+    f.form.reject();
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Leeg/")));
+}
+
+void TestBrowseForm::fileMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("*.* lists every file")
+        << "*.*" << QStringList {".verborgen.dat", "Kalvento.dat", "Kalvento.trn", "LEESMIJ", "Oud.DAT"};
+    QTest::newRow("*.dat in any case") << "*.dat" << QStringList {".verborgen.dat", "Kalvento.dat", "Oud.DAT"};
+    QTest::newRow("two patterns") << "*.trn;LEES*" << QStringList {"Kalvento.trn", "LEESMIJ"};
+    QTest::newRow("nothing matches") << "*.csv" << QStringList {};
+}
+
+void TestBrowseForm::fileMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(QStringList, files);
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true, mask));
+    QCOMPARE(f.listed(), files);
+}
+
+void TestBrowseForm::fileListFollowsMouseOnly()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    const QStringList first = f.listed();
+
+    QTest::keyClick(f.form.Boom1(), Qt::Key_Down);
+    const QString second = f.path(QStringLiteral("Backups/Kalvento/2024-02-11/"));
+    QCOMPARE(f.form.Path(), second);
+    QCOMPARE(f.panelDirectory(), second);
+    QCOMPARE(f.listed(), first);
+
+    f.clickInTree(f.form.Boom1()->currentItem());
+    QCOMPARE(f.listed(), (QStringList {"Nieuw.dat"}));
+    QCOMPARE(f.labelCount(), QStringLiteral("  1 bestanden"));
+}
+
+void TestBrowseForm::fileListClickShowsFile()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    QListWidget* list = f.form.FileListBox();
+    const QListWidgetItem* item = list->item(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QCOMPARE(f.panelDirectory(), f.path(QStringLiteral("Backups/Kalvento/2024-01-05/Kalvento.dat")));
+    // Choosing a file does not change the folder.
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/2024-01-05/")));
+}
+
+void TestBrowseForm::driveChange()
+{
+    Fixture f;
+    const QString first = f.path(QStringLiteral("Backups/Kalvento/2024-01-05"));
+    const QString second = f.path(QStringLiteral("Backups/Kalvento/2024-02-11"));
+    f.form.setDriveRoots({QStringLiteral("/"), first, second});
+    QVERIFY(f.open(first + QStringLiteral("/"), true));
+    QComboBox* drives = f.form.DriveComboBox();
+    QCOMPARE(drives->count(), 3);
+    QCOMPARE(drives->currentData().toString(), first + QLatin1Char('/'));
+    QCOMPARE(f.form.Boom1()->topLevelItem(0)->text(0), first + QLatin1Char('/'));
+    QCOMPARE(f.labelCount(), QStringLiteral("  5 bestanden"));
+
+    drives->setCurrentIndex(2);
+    QCOMPARE(f.form.Boom1()->Drive(), second + QLatin1Char('/'));
+    QCOMPARE(f.form.Path(), second + QLatin1Char('/'));
+    QCOMPARE(drives->currentData().toString(), second + QLatin1Char('/'));
+    // The file list and its count follow the drive, so OK never joins a file to another folder.
+    QCOMPARE(f.listed(), QStringList {QStringLiteral("Nieuw.dat")});
+    QCOMPARE(f.labelCount(), QStringLiteral("  1 bestanden"));
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    QCOMPARE(f.form.Path(), second + QStringLiteral("/Nieuw.dat"));
+}
+
+void TestBrowseForm::preparedClearedWhileShown()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), false));
+    f.form.setPath(f.path(QStringLiteral("Leeg")));
+    f.form.setPrepared(false);
+    QTRY_VERIFY(f.form.Prepared());
+    QCOMPARE(f.form.Boom1()->Directory(), f.path(QStringLiteral("Leeg/")));
+    f.form.reject();
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Leeg")));
+}
+
+void TestBrowseForm::cancelReturnsEntryPath_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("window close") << "close";
+}
+
+void TestBrowseForm::cancelReturnsEntryPath()
+{
+    QFETCH(QString, how);
+    Fixture f;
+    const QString entry = f.path(QStringLiteral("Backups/Kalvento/2024-01-05/"));
+    QVERIFY(f.open(entry, true));
+    f.form.Boom1()->GoToDirectory(f.path(QStringLiteral("Leeg")));
+    f.clickInTree(f.form.Boom1()->currentItem());
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Leeg/")));
+
+    if (how == QLatin1String("cancel"))
+        f.form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->click();
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(f.form.Boom1(), Qt::Key_Escape);
+    else
+        f.form.close();
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.form.result(), int(QDialog::Rejected));
+    QCOMPARE(f.form.Path(), entry);
+}
+
+void TestBrowseForm::okInFolderMode()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento")), false));
+    QVERIFY(!f.form.FileListBox()->isVisible());
+    QVERIFY(!f.form.findChild<QLabel*>(QStringLiteral("LabelCount"))->isVisible());
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    QCOMPARE(f.form.result(), int(QDialog::Accepted));
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/")));
+    QCOMPARE(f.notice.calls, 0);
+}
+
+void TestBrowseForm::doubleClickIsOk()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    QListWidget* list = f.form.FileListBox();
+    const QPoint at = list->visualItemRect(list->item(4)).center();
+    // A real double click starts with a press and a release.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.form.result(), int(QDialog::Accepted));
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/2024-01-05/Oud.DAT")));
+    QCOMPARE(f.form.selectedFileNames(), QStringList {QStringLiteral("Oud.DAT")});
+}
+
+void TestBrowseForm::okWithoutSelectionTakesFirst()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    QVERIFY(f.form.FileListBox()->selectedItems().isEmpty());
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    QCOMPARE(f.form.result(), int(QDialog::Accepted));
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/2024-01-05/.verborgen.dat")));
+    QCOMPARE(f.form.selectedFileNames(), QStringList {QStringLiteral(".verborgen.dat")});
+}
+
+void TestBrowseForm::multiSelection()
+{
+    Fixture f;
+    f.form.setMultiSelection(true);
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    QListWidget* list = f.form.FileListBox();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(f.form.selectedFileNames(), (QStringList {"Kalvento.dat", "Oud.DAT"}));
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    // The path names the current entry.
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/2024-01-05/Kalvento.dat")));
+    QCOMPARE(f.form.selectedFileNames(), (QStringList {"Kalvento.dat", "Oud.DAT"}));
+
+    // The setting stays for the next caller until it is changed.
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    f.form.setMultiSelection(false);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    f.form.reject();
+}
+
+void TestBrowseForm::emptyFileListGivesNotice_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Dutch") << Language::Dutch << "Er zijn geen bwestanden gevonden.";
+    QTest::newRow("English") << Language::English << "No files found.";
+}
+
+void TestBrowseForm::emptyFileListGivesNotice()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, text);
+    Fixture f(language);
+    QVERIFY(f.open(f.path(QStringLiteral("Leeg")), true));
+    const QRect frame = f.form.frameGeometry();
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    QCOMPARE(f.notice.calls, 1);
+    QCOMPARE(f.notice.first, text);
+    QCOMPARE(f.notice.second, QString());
+    QCOMPARE(f.notice.milliseconds, 10000);
+    QCOMPARE(f.notice.over, frame);
+    QCOMPARE(f.form.result(), int(QDialog::Accepted));
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Leeg/")));
+}
+
+void TestBrowseForm::labelCount_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("Dutch") << Language::Dutch;
+    QTest::newRow("English") << Language::English;
+}
+
+void TestBrowseForm::labelCount()
+{
+    QFETCH(Language, language);
+    Fixture f(language);
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true, QStringLiteral("*.dat")));
+    QCOMPARE(f.labelCount(), QStringLiteral("  3 bestanden"));
+    QVERIFY(f.form.findChild<QLabel*>(QStringLiteral("LabelCount"))->isVisible());
+    f.form.reject();
+    QVERIFY(f.open(f.path(QStringLiteral("Leeg")), true));
+    QCOMPARE(f.labelCount(), QStringLiteral("  0 bestanden"));
+}
+
+void TestBrowseForm::newFolderCreatedAndSelected()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
+    const QString before = QDir::currentPath();
+    answerAsk(f.form.AskDialog(), QStringLiteral("Nieuwe map"));
+    f.form.findChild<QToolButton*>(QStringLiteral("SpeedNew"))->click();
+    const QString created = f.path(QStringLiteral("Backups/Kalvento/2024-01-05/Nieuwe map/"));
+    QVERIFY(QFileInfo(created).isDir());
+    QCOMPARE(f.form.Boom1()->Directory(), created);
+    QCOMPARE(f.form.Path(), created);
+    QCOMPARE(f.panelDirectory(), created);
+    // The list shows the new, empty folder, and the process stays where it was.
+    QVERIFY(f.listed().isEmpty());
+    QCOMPARE(f.labelCount(), QStringLiteral("  0 bestanden"));
+    QCOMPARE(QDir::currentPath(), before);
+    QCOMPARE(MessageBox::lastText(), QString());
+}
+
+void TestBrowseForm::newFolderThatExists()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), false));
+    TBoom* boom = f.form.Boom1();
+    const QString directory = boom->Directory();
+    const int children = boom->currentItem()->childCount();
+    const int top = boom->topLevelItemCount();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    answerAsk(f.form.AskDialog(), QStringLiteral("Kalvento"));
+    f.form.findChild<QToolButton*>(QStringLiteral("SpeedNew"))->click();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Open Error"));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Folder already exists."));
+    QCOMPARE(boom->Directory(), directory);
+    QCOMPARE(boom->currentItem()->childCount(), children);
+    QCOMPARE(boom->topLevelItemCount(), top);
+    QCOMPARE(folderNames(f.path(QStringLiteral("Backups"))), QStringList {QStringLiteral("Kalvento")});
+}
+
+void TestBrowseForm::newFolderUnsafeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("path") << "../../Ergens";
+    QTest::newRow("two levels") << "a/b";
+    QTest::newRow("absolute") << "/tmp/Ergens";
+    QTest::newRow("parent") << "..";
+    QTest::newRow("itself") << ".";
+}
+
+void TestBrowseForm::newFolderUnsafeName()
+{
+    QFETCH(QString, name);
+    Fixture f(Language::Dutch);
+    QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento")), false));
+    const QStringList before = folderNames(f.dir.path());
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    answerAsk(f.form.AskDialog(), name);
+    f.form.findChild<QToolButton*>(QStringLiteral("SpeedNew"))->click();
+    QCOMPARE(MessageBox::lastText(),
+        QStringLiteral("Een mapnaam mag geen \"/\" bevatten en mag niet \".\" of \"..\" zijn."));
+    QCOMPARE(folderNames(f.dir.path()), before);
+    QCOMPARE(folderNames(f.path(QStringLiteral("Backups/Kalvento"))), (QStringList {"2024-01-05", "2024-02-11"}));
+    QCOMPARE(f.form.Boom1()->Directory(), f.path(QStringLiteral("Backups/Kalvento/")));
+}
+
+void TestBrowseForm::newFolderCancelled()
+{
+    Fixture f(Language::Dutch);
+    QVERIFY(f.open(f.path(QStringLiteral("Leeg")), false));
+    QString prompt;
+    auto* ask = f.form.AskDialog();
+    auto* poll = new QTimer(ask);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, ask, [ask, poll, &prompt] {
+        if (!ask->isVisible())
+            return;
+        poll->stop();
+        prompt = ask->AskLabel()->text();
+        ask->AskEdit()->setText(QStringLiteral("Nee"));
+        ask->BtnCancel()->click();
+    });
+    poll->start();
+    f.form.findChild<QToolButton*>(QStringLiteral("SpeedNew"))->click();
+    QCOMPARE(prompt, QStringLiteral("Geef de naam van de nieuwe map:"));
+    QVERIFY(folderNames(f.path(QStringLiteral("Leeg"))).isEmpty());
+    QCOMPARE(f.form.Boom1()->Directory(), f.path(QStringLiteral("Leeg/")));
+}
+
+void TestBrowseForm::geometryPerMode_data()
+{
+    QTest::addColumn<bool>("fileMode");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QRect>("stored"); // left, top, width, height
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("folder mode, defaults") << false << "" << QRect() << QPoint(600, 200);
+    QTest::newRow("file mode, defaults") << true << "" << QRect() << QPoint(500, 200);
+    QTest::newRow("folder mode, below 0") << false << "Browse Small " << QRect(-40, -10, 380, 500) << QPoint(0, 0);
+    QTest::newRow("file mode, below 0") << true << "Browse Large " << QRect(-3, 50, 600, 480) << QPoint(0, 50);
+}
+
+void TestBrowseForm::geometryPerMode()
+{
+    QFETCH(bool, fileMode);
+    QFETCH(QString, prefix);
+    QFETCH(QRect, stored);
+    QFETCH(QPoint, position);
+    Fixture f;
+    if (!prefix.isEmpty()) {
+        f.store.setText(prefix + QStringLiteral("Left"), QString::number(stored.left()));
+        f.store.setText(prefix + QStringLiteral("Top"), QString::number(stored.top()));
+        f.store.setInteger(prefix + QStringLiteral("Width"), stored.width());
+        f.store.setText(prefix + QStringLiteral("Height"), QString::number(stored.height()));
+    }
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), fileMode));
+    const QSize size = prefix.isEmpty() ? (fileMode ? QSize(550, 550) : QSize(350, 550)) : stored.size();
+    QCOMPARE(f.form.pos(), position);
+    QCOMPARE(f.form.size(), size);
+    auto* panel = f.form.findChild<QWidget*>(QStringLiteral("PanelBoom"));
+    if (fileMode)
+        QCOMPARE(panel->width(), 200);
+    else
+        QCOMPARE(panel->width(), f.form.width());
+    // Buttons inside the window, OK left of Cancel.
+    auto* ok = f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"));
+    auto* cancel = f.form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"));
+    QVERIFY(ok->geometry().right() < cancel->geometry().left());
+    QVERIFY(cancel->mapTo(&f.form, QPoint(cancel->width(), 0)).x() <= f.form.width());
+    f.form.reject();
+}
+
+void TestBrowseForm::splitterRaisedTo200()
+{
+    Fixture f;
+    f.store.setText(QStringLiteral("Browse Splitter"), QStringLiteral("150"));
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+    auto* panel = f.form.findChild<QWidget*>(QStringLiteral("PanelBoom"));
+    QCOMPARE(panel->width(), 200);
+    // The tree fills the panel below the drive list.
+    QCOMPARE(f.form.Boom1()->width(), 200);
+    QVERIFY(f.form.DriveComboBox()->geometry().bottom() < f.form.Boom1()->geometry().top());
+    f.form.reject();
+
+    f.store.setText(QStringLiteral("Browse Splitter"), QStringLiteral("260"));
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+    QCOMPARE(panel->width(), 260);
+    // A wider window leaves the tree panel as it is.
+    f.form.resize(700, f.form.height());
+    QCOMPARE(panel->width(), 260);
+    f.form.reject();
+}
+
+void TestBrowseForm::geometryStoredOnClose()
+{
+    Fixture f;
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+    f.form.move(30, 40);
+    f.form.resize(640, 500);
+    f.form.findChild<QSplitter*>(QStringLiteral("Splitter1"))->setSizes({240, 400});
+    f.form.reject();
+    QCOMPARE(f.store.value(QStringLiteral("Browse Large Left")).toString(), QStringLiteral("30"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Large Top")).toString(), QStringLiteral("40"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Large Width")).toString(), QStringLiteral("640"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Large Height")).toString(), QStringLiteral("500"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Splitter")).toString(), QStringLiteral("240"));
+    QCOMPARE(f.store.kind(QStringLiteral("Browse Small Top")), SettingsStore::Kind::Missing);
+
+    // Folder mode keeps its own values and does not touch the splitter.
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), false));
+    f.form.move(10, 20);
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    QCOMPARE(f.store.value(QStringLiteral("Browse Small Left")).toString(), QStringLiteral("10"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Small Top")).toString(), QStringLiteral("20"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Large Left")).toString(), QStringLiteral("30"));
+    QCOMPARE(f.store.value(QStringLiteral("Browse Splitter")).toString(), QStringLiteral("240"));
+
+    // The next file-mode run opens where the last one closed.
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+    QCOMPARE(f.form.pos(), QPoint(30, 40));
+    QCOMPARE(f.form.findChild<QWidget*>(QStringLiteral("PanelBoom"))->width(), 240);
+    f.form.reject();
+}
+
+void TestBrowseForm::modalRun()
+{
+    Fixture f;
+    f.form.setFileMode(true);
+    f.form.setMultiSelection(true);
+    f.form.setFileMask(QStringLiteral("*.*"));
+    f.form.setPath(f.path(QStringLiteral("Backups/Kalvento/2024-02-11/")));
+    f.form.setPrepared(false);
+    QStringList seen;
+    QTimer::singleShot(0, &f.form, [&f, &seen] {
+        QTRY_VERIFY(f.form.Prepared());
+        for (int i = 0; i < f.form.FileListBox()->count(); ++i)
+            seen.append(f.form.FileListBox()->item(i)->text());
+        f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    });
+    QCOMPARE(f.form.exec(), int(QDialog::Accepted));
+    QCOMPARE(seen, QStringList {QStringLiteral("Nieuw.dat")});
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/2024-02-11/Nieuw.dat")));
+
+    // Shown again without clearing Prepared, the window keeps what it had.
+    f.form.setPath(f.path(QStringLiteral("Leeg")));
+    QTimer::singleShot(0, &f.form, [&f] { f.form.reject(); });
+    QCOMPARE(f.form.exec(), int(QDialog::Rejected));
+    QCOMPARE(f.form.Boom1()->Directory(), f.path(QStringLiteral("Backups/Kalvento/2024-02-11/")));
+}
+
+QTEST_MAIN(TestBrowseForm)
+#include "tst_browseform.moc"
