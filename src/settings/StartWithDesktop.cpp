@@ -179,7 +179,10 @@ bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error,
 {
     bool ok = true;
     QString listError;
-    EndProcessesByPath(paths.companion(), processes, &listError);
+    // Without its program file no companion can have been started from it; the process list is
+    // read only when there is one.
+    if (QFileInfo::exists(paths.companion()))
+        EndProcessesByPath(paths.companion(), processes, &listError);
     if (!listError.isEmpty()) {
         setError(error, listError);
         ok = false;
