@@ -2,6 +2,10 @@
 
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
+#include "edit/CalendarDlg.h"
+#include "edit/EditForm.h"
+#include "edit/PrintForm.h"
+#include "edit/PropForm.h"
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
 #include "support/BrowseForm.h"
@@ -23,6 +27,14 @@ Application::Application(const Options& options, Language language)
         QCoreApplication::exit(0);
     });
     TMainForm* main = m_mainForm.get();
+    // The dialogs that others keep references to are made first.
+    m_calendarDlg = std::make_unique<TCalendarDlg>(language, m_dates, m_clock, main);
+    m_propForm = std::make_unique<TPropForm>(
+        language, m_list, main->session().dateText(), m_settings, *m_calendarDlg, main);
+    m_printForm = std::make_unique<TPrintForm>(language, m_list, m_settings, m_dates, m_clock, main);
+    m_editForm = std::make_unique<TEditForm>(language, m_list, m_settings, m_state, main->session().dateText(),
+        *m_propForm, *m_printForm, m_help, main->helpFile(), main);
+    m_editForm->setClock(m_clock);
     // The browse window is made before the options dialog, which keeps a pointer to it.
     m_browseForm = std::make_unique<TBrowseForm>(language, m_store, main);
     TOptionsForm::Context optionsContext { m_settings, m_store, m_list, m_state, language, m_dates, m_clock, m_help,
@@ -30,6 +42,8 @@ Application::Application(const Options& options, Language language)
         [main] { main->stopShutOff(); }, [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); }, {} };
     m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main);
     main->setOptionsForm(m_optionsForm.get());
+    m_editForm->placeFromSettings();
+    main->setEditForm(m_editForm.get());
 
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());

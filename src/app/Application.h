@@ -19,6 +19,10 @@ class TMainForm;
 class TMessageForm;
 class TOptionsForm;
 class TBrowseForm;
+class TCalendarDlg;
+class TEditForm;
+class TPrintForm;
+class TPropForm;
 
 class Application
 {
@@ -47,6 +51,10 @@ private:
     NoHelpViewer m_help;
     std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<TCalendarDlg> m_calendarDlg;
+    std::unique_ptr<TPropForm> m_propForm;
+    std::unique_ptr<TPrintForm> m_printForm;
+    std::unique_ptr<TEditForm> m_editForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<TMessageForm> m_messageForm;
     std::unique_ptr<TBrowseForm> m_browseForm;

@@ -8,6 +8,7 @@
 #include "platform/DateValue.h"
 #include "platform/Help.h"
 #include "platform/Sound.h"
+#include "edit/EditForm.h"
 #include "settings/OptionsForm.h"
 #include "platform/SystemInfo.h"
 #include "support/FileDialog.h"
@@ -415,6 +416,7 @@ void TMainForm::SpeedSaveClick()
 void TMainForm::SpeedEditClick()
 {
     stopShutOff();
+    openEditWindow();
     UpdateButtons();
     m_session.ComputeDueAlerts();
 }
@@ -559,4 +561,18 @@ void TMainForm::setOptionsForm(TOptionsForm* form)
 void TMainForm::refreshDateLabel()
 {
     m_dateLabel->setText(dateLabelText());
+}
+
+void TMainForm::setEditForm(TEditForm* form)
+{
+    m_editForm = form;
+    setWindowAvailable(Window::Edit, form != nullptr);
+}
+
+void TMainForm::openEditWindow()
+{
+    if (!m_editForm)
+        return;
+    m_editForm->setCaptionPrefix(windowTitle());
+    m_editForm->exec();
 }

@@ -12,6 +12,7 @@ class HelpService;
 class SoundPlayer;
 class TMessageForm;
 class TOptionsForm;
+class TEditForm;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -48,6 +49,7 @@ public:
 
     void setMessageForm(TMessageForm* form);
     void setOptionsForm(TOptionsForm* form);
+    void setEditForm(TEditForm* form);
     void setWindowAvailable(Window window, bool available);
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
@@ -90,6 +92,7 @@ public:
     void setTitle(const QString& title) override;
     void updateButtons() override { UpdateButtons(); }
     void dueRunFinished(const AlertRunResult& result) override;
+    void openEditWindow() override;
 
 signals:
     // The start-up run has ended and its alerts are on screen.
@@ -117,6 +120,7 @@ private:
     AlertSession m_session;
     QPointer<TMessageForm> m_messageForm;
     TOptionsForm* m_optionsForm = nullptr;
+    TEditForm* m_editForm = nullptr;
     QString m_helpFile;
 
     QWidget* m_speedPanel = nullptr;

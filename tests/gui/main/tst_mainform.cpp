@@ -7,6 +7,10 @@
 #include "model/DateText.h"
 #include "platform/Help.h"
 #include "platform/Sound.h"
+#include "edit/CalendarDlg.h"
+#include "edit/EditForm.h"
+#include "edit/PrintForm.h"
+#include "edit/PropForm.h"
 #include "settings/OptionsForm.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
@@ -161,7 +165,27 @@ private slots:
     void layoutRules();
     void newDataFolderIsSeeded();
     void optionsChangeTheRun();
+    void editedAlertsAreShownAndSaved();
 };
+
+namespace {
+
+// Runs the step once the dialog is the active modal window.
+void whenShown(QDialog& dialog, std::function<void()> step)
+{
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog, step = std::move(step)] {
+        if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+} // namespace
 
 void TestMainForm::showsAlertsInTheirColours()
 {
@@ -568,6 +592,61 @@ void TestMainForm::optionsChangeTheRun()
     QCOMPARE(run.store.value("Duration").toString(), QStringLiteral("20"));
     QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
     form.setOptionsForm(nullptr);
+}
+
+void TestMainForm::editedAlertsAreShownAndSaved()
+{
+    Run run;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" }, { 2, "O", 5, "delete me" } });
+    TMainForm& form = run.start();
+    DateText dateText(run.dates, run.language);
+    TCalendarDlg calendar(run.language, run.dates, run.clock, &form);
+    TPropForm prop(run.language, run.list, dateText, run.settings, calendar, &form);
+    TPrintForm print(run.language, run.list, run.settings, run.dates, run.clock, &form);
+    TEditForm edit(run.language, run.list, run.settings, run.state, dateText, prop, print, run.help, form.helpFile(),
+        &form);
+    edit.setClock(run.clock);
+    form.setEditForm(&edit);
+    QVERIFY(run.show());
+    QVERIFY(run.find<QToolButton>("SpeedEdit")->isEnabled());
+
+    whenShown(edit, [&] {
+        // The rows are sorted by month and day: "delete me" is the second.
+        edit.setCurrentRow(2);
+        QCOMPARE(run.list.cell(AlertList::Message, 2), QStringLiteral("delete me"));
+        edit.findChild<QToolButton*>("SpeedDelete")->click();
+        whenShown(prop, [&] {
+            prop.setDateText(QStringLiteral("  24-12-2026"));
+            prop.selectWhenCode(QStringLiteral("EY"));
+            prop.setMessage(QStringLiteral("party"));
+            prop.findChild<QPushButton*>("OKBtn")->click();
+        });
+        edit.findChild<QToolButton*>("SpeedAdd")->click();
+        edit.findChild<QPushButton*>("OKBtn")->click();
+    });
+    QTest::mouseClick(run.find<QToolButton>("SpeedEdit"), Qt::LeftButton);
+
+    AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
+    QCOMPARE(memo->alertLineCount(), 2);
+    QCOMPARE(memo->lineText(0).trimmed(), QStringLiteral("Today ( 24-12-2026 ) party"));
+    QVERIFY(memo->lineText(1).contains("tomorrow"));
+    QCOMPARE(run.sound.played.size(), 1);
+    QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
+
+    QTest::mouseClick(run.find<QToolButton>("SpeedSave"), Qt::LeftButton);
+    QVERIFY(!run.find<QToolButton>("SpeedSave")->isEnabled());
+    AlertList reread(run.language);
+    QFile file(run.dataFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    DataFile::LoadOptions options;
+    options.defaultDaysAhead = 30;
+    options.now = run.clock.nowValue();
+    DataFile::read(file, reread, dateText, options);
+    QCOMPARE(reread.gridRowCount(), 3);
+    QStringList messages { reread.cell(AlertList::Message, 1), reread.cell(AlertList::Message, 2) };
+    messages.sort();
+    QCOMPARE(messages, (QStringList { "party", "tomorrow" }));
+    form.setEditForm(nullptr);
 }
 
 QTEST_MAIN(TestMainForm)

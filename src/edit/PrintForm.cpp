@@ -1,0 +1,307 @@
+#include "edit/PrintForm.h"
+
+#include "app/RunState.h"
+#include "edit/ReviewText.h"
+#include "model/AlertList.h"
+#include "platform/Clock.h"
+#include "platform/LocaleDates.h"
+#include "platform/Win1252.h"
+#include "settings/Settings.h"
+#include "support/ClrBtn.h"
+#include "support/FileDialog.h"
+#include "support/MessageBox.h"
+#include "support/ProgramFont.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+// Lengths of the text layout are in pixels at 96 dots per inch; printing scales them to the printer.
+qreal points(int pt)
+{
+    return pt * 96.0 / 72.0;
+}
+
+template <typename T> T* named(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QAction* namedAction(QObject* parent, const char* name)
+{
+    auto* a = new QAction(parent);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+} // namespace
+
+TPrintForm::TPrintForm(Language language, const AlertList& list, Settings& settings, const LocaleDates& dates,
+    const Clock& clock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+    , m_language(language)
+    , m_list(list)
+    , m_settings(settings)
+    , m_dates(dates)
+    , m_clock(clock)
+    , m_captionPrefix(Product::kName)
+{
+    setObjectName(QStringLiteral("PrintForm"));
+    setFont(programFont());
+    setModal(true);
+    createControls();
+    applyWindowColours(this);
+    setTexts();
+    resize(720, 460);
+}
+
+void TPrintForm::createControls()
+{
+    m_richEdit = named<QTextEdit>(this, "RichEdit");
+    m_richEdit->setReadOnly(true);
+    m_richEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont textFont = programFont();
+    textFont.setPointSize(kLinePointSize);
+    m_richEdit->document()->setDefaultFont(textFont);
+
+    m_printBtn = named<TClrBtn>(this, "PrintBtn");
+    m_copyBtn = named<TClrBtn>(this, "CopyBtn");
+    m_saveBtn = named<TClrBtn>(this, "SaveBtn");
+    m_cancelBtn = named<TClrBtn>(this, "CancelBtn");
+    for (TClrBtn* b : {m_printBtn, m_copyBtn, m_saveBtn, m_cancelBtn}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(100, 28);
+    }
+
+    m_popupMenu = named<QMenu>(this, "PopupMenu1");
+    m_print = namedAction(this, "Print");
+    m_copy1 = namedAction(this, "Copy1");
+    m_save = namedAction(this, "Save");
+    m_cancel = namedAction(this, "Cancel");
+    m_popupMenu->addActions({m_print, m_copy1, m_save, m_cancel});
+    m_richEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_richEdit, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { m_popupMenu->popup(m_richEdit->viewport()->mapToGlobal(pos)); });
+
+    connect(m_printBtn, &QPushButton::clicked, this, &TPrintForm::PrintBtnClick);
+    connect(m_copyBtn, &QPushButton::clicked, this, &TPrintForm::CopyBtnClick);
+    connect(m_saveBtn, &QPushButton::clicked, this, &TPrintForm::SaveBtnClick);
+    connect(m_cancelBtn, &QPushButton::clicked, this, &TPrintForm::CancelBtnClick);
+    connect(m_print, &QAction::triggered, this, &TPrintForm::PrintBtnClick);
+    connect(m_copy1, &QAction::triggered, this, &TPrintForm::CopyBtnClick);
+    connect(m_save, &QAction::triggered, this, &TPrintForm::SaveBtnClick);
+    connect(m_cancel, &QAction::triggered, this, &TPrintForm::CancelBtnClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (TClrBtn* b : {m_printBtn, m_copyBtn, m_saveBtn, m_cancelBtn})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_richEdit, 1);
+    layout->addLayout(buttons);
+    QWidget* previous = m_printBtn;
+    for (QWidget* next : std::initializer_list<QWidget*> {m_copyBtn, m_saveBtn, m_cancelBtn, m_richEdit}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void TPrintForm::setTexts()
+{
+    const Language l = m_language;
+    struct Entry
+    {
+        TClrBtn* button;
+        QAction* action;
+        const char* dutch;
+        const char* english;
+        const char* dutchHint;
+        const char* englishHint;
+    };
+    const Entry entries[] = {
+        {m_printBtn, m_print, "Afdrukken", "Print", "Afdruk van dit overzicht", "Print this review"},
+        {m_copyBtn, m_copy1, "Kopiëren", "Copy", "Kopiëren naar Klembord", "Copy to Clip Board"},
+        {m_saveBtn, m_save, "Bewaren", "Save", "Schrijven naar Bestand", "Save to File"},
+        {m_cancelBtn, m_cancel, "Annuleren", "Cancel", "Terug naar Wijzigscherm", "Back to Edit screen"},
+    };
+    for (const Entry& e : entries) {
+        e.button->setText(pick(l, e.dutch, e.english));
+        e.button->setToolTip(pick(l, e.dutchHint, e.englishHint));
+        e.action->setText(pick(l, e.dutch, e.english));
+        e.action->setToolTip(pick(l, e.dutchHint, e.englishHint));
+        e.action->setStatusTip(pick(l, e.dutchHint, e.englishHint));
+    }
+    setWindowTitle(caption());
+}
+
+void TPrintForm::setCaptionPrefix(const QString& prefix)
+{
+    m_captionPrefix = prefix;
+    setWindowTitle(caption());
+}
+
+QString TPrintForm::caption() const
+{
+    return m_captionPrefix + pick(m_language, " - Druk af", " - Print");
+}
+
+void TPrintForm::setNextPrintFile(const QString& path)
+{
+    m_nextPrintFile = path;
+}
+
+QString TPrintForm::proposedFileName() const
+{
+    const QString name = QFileInfo(m_settings.fileName).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? QString() : name.left(dot)) + QStringLiteral(".txt");
+}
+
+QString TPrintForm::todayText() const
+{
+    return m_dates.formatShort(m_clock.now().date());
+}
+
+void TPrintForm::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TPrintForm::FormShow()
+{
+    QTextDocument* doc = m_richEdit->document();
+    doc->clear();
+    QTextCursor cursor(doc);
+
+    QTextBlockFormat titleBlock;
+    titleBlock.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat titleChars;
+    titleChars.setFontPointSize(kTitlePointSize);
+    titleChars.setFontWeight(QFont::Bold);
+    cursor.setBlockFormat(titleBlock);
+    cursor.setBlockCharFormat(titleChars);
+    cursor.setCharFormat(titleChars);
+    cursor.insertText(ReviewText::title(m_language, todayText()));
+    cursor.insertBlock(titleBlock, titleChars);
+    cursor.insertText(QStringLiteral(" "), titleChars);
+
+    QTextBlockFormat lineBlock;
+    lineBlock.setAlignment(Qt::AlignLeft);
+    lineBlock.setTextIndent(points(kFirstLineIndent));
+    // Tab stops count from the paragraph's left edge; the layout counts them from where the line starts.
+    QList<QTextOption::Tab> tabs;
+    for (int stop : kTabStops)
+        tabs.append(QTextOption::Tab(points(stop - kFirstLineIndent), QTextOption::LeftTab));
+    lineBlock.setTabPositions(tabs);
+
+    const QChar tab(QLatin1Char('\t'));
+    cursor.insertBlock(lineBlock, titleChars);
+    cursor.insertText(m_list.cell(AlertList::FirstDate, 0) + tab + m_list.cell(AlertList::When, 0) + tab
+            + m_list.cell(AlertList::Ahead, 0) + tab + pick(m_language, "Achteraf", " After") + tab
+            + m_list.cell(AlertList::Message, 0),
+        titleChars);
+
+    QTextCharFormat lineChars;
+    lineChars.setFontPointSize(kLinePointSize);
+    lineChars.setFontWeight(QFont::Normal);
+    cursor.insertBlock(lineBlock, lineChars);
+    cursor.insertText(QStringLiteral(" "), lineChars);
+
+    const QString after = QString::number(m_settings.daysAfter);
+    for (int row = 1; row < m_list.gridRowCount(); ++row) {
+        cursor.insertBlock(lineBlock, lineChars);
+        cursor.insertText(m_list.cell(AlertList::FirstDate, row) + tab + QStringLiteral("    ")
+                + m_list.cell(AlertList::When, row) + tab + QStringLiteral("   ") + m_list.cell(AlertList::Ahead, row)
+                + tab + QStringLiteral("     ") + after + tab + m_list.cell(AlertList::Message, row),
+            lineChars);
+    }
+    m_richEdit->moveCursor(QTextCursor::Start);
+}
+
+void TPrintForm::PrintBtnClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString());
+    const QString file = std::exchange(m_nextPrintFile, QString());
+    if (!file.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(caption());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    QTextDocument* doc = m_richEdit->document();
+    doc->print(&printer);
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted
+        || (toFile && QFileInfo(printer.outputFileName()).size() == 0)) {
+        MessageBox::critical(this, caption(), pick(m_language, "Afdrukken is mislukt.", "Printing failed."));
+        return;
+    }
+    accept();
+}
+
+void TPrintForm::CopyBtnClick()
+{
+    m_richEdit->selectAll();
+    m_richEdit->copy();
+    QTextCursor cursor = m_richEdit->textCursor();
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::Start);
+    m_richEdit->setTextCursor(cursor);
+}
+
+void TPrintForm::SaveBtnClick()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = FileDialog::getSaveFileName(this, caption(), folder + QLatin1Char('/') + proposedFileName(),
+        pick(m_language, "Tekstbestanden (*.txt)", "Text Files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (!path.contains(QLatin1Char('.')))
+        path += QStringLiteral(".txt");
+    writeTextFile(path);
+}
+
+bool TPrintForm::writeTextFile(const QString& path)
+{
+    QByteArray bytes;
+    for (const QString& line : ReviewText::savedTextLines(m_list, m_language, todayText(), m_settings.daysAfter)) {
+        bytes += Win1252::encode(line);
+        bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    MessageBox::critical(this, caption(),
+        pick(m_language, "Kan het bestand %1 niet schrijven:\n%2", "Cannot write the file %1:\n%2")
+            .arg(QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
+void TPrintForm::CancelBtnClick()
+{
+    reject();
+}
