@@ -1,5 +1,7 @@
-// Load, compute with sentences and sort, and save with the CSV export, at 65,535 alerts.
+// Load, compute with sentences and sort, the whole due command of the CLI, and save with the CSV
+// export, at 65,535 alerts.
 #include "app/AlertSession.h"
+#include "cli/Cli.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
 #include "engine/PhraseFile.h"
@@ -41,6 +43,7 @@ private slots:
     void initTestCase();
     void load();
     void computeWithSentences();
+    void cliDue();
     void save();
 
 private:
@@ -93,6 +96,25 @@ void BenchCore::computeWithSentences()
         RunDueComputation(list, text, 3, QDateTime(QDate(2026, 12, 24), QTime(9, 0)), builder, phrases, memo);
     }
     qInfo("due events: %d", memo.count);
+}
+
+// What `kalvento-cli due` does between reading its arguments and writing its output.
+void BenchCore::cliDue()
+{
+    MemorySettingsStore store;
+    CliEnvironment env;
+    env.settings = &store;
+    env.useSystemLocale = false;
+    env.localePattern = QStringLiteral("d-M-yyyy");
+    const QStringList args = {QStringLiteral("due"), QStringLiteral("--data"),
+        m_folder + QStringLiteral("KalventoE.dat"), QStringLiteral("--now"), QStringLiteral("2026-12-24T09:00")};
+    qsizetype bytes = 0;
+    QBENCHMARK {
+        CliOutput output;
+        QCOMPARE(runCli(args, env, output), 0);
+        bytes = output.out.size();
+    }
+    qInfo("output bytes: %lld", static_cast<long long>(bytes));
 }
 
 void BenchCore::save()

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -132,20 +135,79 @@ QDateTime parseNow(const QString& text)
     throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(text)};
 }
 
-// Collects what the program would show in its alert box.
+// What the program would show in its alert box, written as UTF-8 lines, coloured or not. With a
+// writer, the text goes there in pieces of about kPiece bytes as it grows.
 class LineSink final : public AlertSink
 {
 public:
-    struct Line
+    explicit LineSink(bool colour) : m_colour(colour) { }
+
+    void setWriter(std::function<void(QByteArrayView)> writer) { m_writer = std::move(writer); }
+
+    void clearAlerts() override
     {
-        QString text;
-        quint32 colour;
-    };
-    void clearAlerts() override { lines.clear(); }
-    void appendAlertLine(const QString& text, quint32 colour) override { lines.push_back({text, colour}); }
+        m_text.clear();
+        m_used = 0;
+        m_count = 0;
+    }
+    void appendAlertLine(const QString& text, quint32 colour) override
+    {
+        const QByteArray utf8 = text.toUtf8();
+        char* d = begin(colour, utf8.size());
+        d = std::copy(utf8.begin(), utf8.end(), d);
+        end(colour, d);
+    }
+    void appendAlertLineBytes(QByteArrayView win1252, quint32 colour) override
+    {
+        char* d = begin(colour, 3 * win1252.size());
+        end(colour, Win1252::writeUtf8(win1252, d));
+    }
     void moveCaretToStart() override { }
-    int alertLineCount() const override { return static_cast<int>(lines.size()); }
-    std::vector<Line> lines;
+    int alertLineCount() const override { return m_count; }
+
+    QByteArray takeText()
+    {
+        m_text.truncate(m_used);
+        m_used = 0;
+        return std::exchange(m_text, {});
+    }
+
+private:
+    static constexpr qsizetype kMostAround = 32; // the colour's escape sequences and the line end
+    static constexpr qsizetype kPiece = 1 << 16;
+
+    // Colour 0 is the window's own text colour: the terminal's default.
+    bool coloured(quint32 colour) const { return m_colour && colour != 0; }
+    char* begin(quint32 colour, qsizetype room)
+    {
+        ++m_count;
+        const qsizetype needed = m_used + room + kMostAround;
+        if (needed > m_text.size())
+            m_text.resize(std::max(needed, 2 * m_text.size()));
+        char* d = m_text.data() + m_used;
+        if (coloured(colour)) {
+            d += std::snprintf(d, kMostAround, "\x1b[38;2;%u;%u;%um", colour & 0xFF, (colour >> 8) & 0xFF,
+                (colour >> 16) & 0xFF);
+        }
+        return d;
+    }
+    void end(quint32 colour, char* d)
+    {
+        if (coloured(colour))
+            d = std::copy_n("\x1b[0m", 4, d);
+        *d++ = '\n';
+        m_used = d - m_text.constData();
+        if (m_writer && m_used >= kPiece) {
+            m_writer(QByteArrayView(m_text.constData(), m_used));
+            m_used = 0;
+        }
+    }
+
+    bool m_colour;
+    std::function<void(QByteArrayView)> m_writer;
+    QByteArray m_text;
+    qsizetype m_used = 0;
+    int m_count = 0;
 };
 
 class CliUi final : public SessionUi
@@ -169,20 +231,6 @@ void appendUtf8Line(QByteArray& out, const QString& text)
 {
     out += text.toUtf8();
     out += '\n';
-}
-
-void appendColoured(QByteArray& out, const QString& text, quint32 colour)
-{
-    if (colour == 0) {
-        // The window's own text colour: the terminal's default.
-        appendUtf8Line(out, text);
-        return;
-    }
-    out += "\x1b[38;2;";
-    out += QByteArray::number(colour & 0xFF) + ';' + QByteArray::number((colour >> 8) & 0xFF) + ';'
-        + QByteArray::number((colour >> 16) & 0xFF) + 'm';
-    out += text.toUtf8();
-    out += "\x1b[0m\n";
 }
 
 int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& output)
@@ -277,10 +325,13 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     AlertList list(env.language);
     PhraseTable phrases(env.language);
     RunState state;
-    LineSink memo;
+    LineSink memo(colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal));
     CliUi ui(settings.dataFolder + settings.fileName);
     AlertSession session({list, phrases, settings, store, state, clock, dates, env.language, ui, memo});
     session.setWritesFiles(command == QLatin1String("add"));
+    // Only the due command prints what reaches the alert box, and nothing else follows it.
+    if (command == QLatin1String("due") && !opt.has("lines"))
+        memo.setWriter(output.writeOut);
 
     auto failWith = [&](const QStringList& errors) {
         for (const QString& e : errors)
@@ -294,18 +345,14 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     if (command == QLatin1String("due")) {
         if (opt.has("lines")) {
-            for (const QByteArray& line : session.builder().buffer())
-                appendUtf8Line(output.out, Win1252::decode(line));
+            const SentenceBuffer& lines = session.builder().sentenceBuffer();
+            for (size_t i = 0; i < lines.size(); ++i) {
+                Win1252::appendUtf8(output.out, lines.line(i));
+                output.out += '\n';
+            }
             return 0;
         }
-        const bool colour = colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal);
-        output.out.reserve(static_cast<qsizetype>(memo.lines.size()) * 64);
-        for (const auto& line : memo.lines) {
-            if (colour)
-                appendColoured(output.out, line.text, line.colour);
-            else
-                appendUtf8Line(output.out, line.text);
-        }
+        output.out = memo.takeText();
         return 0;
     }
 

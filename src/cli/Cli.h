@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QStringList>
 
@@ -29,6 +30,9 @@ struct CliOutput
 {
     QByteArray out;
     QByteArray err;
+    // When set, a long standard output may go here in pieces while the command runs; `out` then
+    // holds the rest.
+    std::function<void(QByteArrayView)> writeOut;
 };
 
 // Exit status: 0 success, 1 data or file error, 2 usage error.

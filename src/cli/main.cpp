@@ -2,17 +2,18 @@
 #include "cli/Cli.h"
 #include "platform/SingleInstance.h"
 
-#include <QCoreApplication>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <cstdio>
 #include <unistd.h>
 
+// No QCoreApplication: nothing here needs an event loop, and the command starts faster without.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
-    QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
 
     IniSettingsStore settings;
     CliEnvironment env;
@@ -25,7 +26,10 @@ int main(int argc, char** argv)
     };
 
     CliOutput output;
-    const int status = runCli(app.arguments().mid(1), env, output);
+    output.writeOut = [](QByteArrayView bytes) {
+        std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), stdout);
+    };
+    const int status = runCli(arguments, env, output);
     std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
     std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);
     std::fflush(stdout);

@@ -16,6 +16,12 @@ public:
         if (dayOffset == 0)
             dueToday = true;
     }
+    void EmitRecordEvent(int dayOffset, QByteArrayView message, quint32 colour) override
+    {
+        m_builder.BuildAlertLine(dayOffset + 10, message, colour);
+        if (dayOffset == 0)
+            dueToday = true;
+    }
 
     bool dueToday = false;
 

@@ -3,6 +3,7 @@
 
 #include "engine/WeekNumber.h"
 #include "platform/DateValue.h"
+#include "platform/Win1252.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,91 +12,68 @@ namespace {
 
 enum class Code { Once, Day, Week, OddWeek, EvenWeek, FourthWeek, Month, OddMonth, EvenMonth, Quarter, HalfYear, Year, None };
 
-Code codeOf(const QString& s)
+Code codeOf(QByteArrayView s)
 {
+    const char a = s.size() > 0 ? s[0] : 0;
+    const char b = s.size() > 1 ? s[1] : 0;
+    const char c = s.size() > 2 ? s[2] : 0;
     switch (s.size()) {
-    case 1:
-        return s == QLatin1String("O") ? Code::Once : Code::None;
+    case 1: return a == 'O' ? Code::Once : Code::None;
     case 2:
-        if (s == QLatin1String("ED"))
-            return Code::Day;
-        if (s == QLatin1String("EW"))
-            return Code::Week;
-        if (s == QLatin1String("EM"))
-            return Code::Month;
-        if (s == QLatin1String("EQ"))
-            return Code::Quarter;
-        if (s == QLatin1String("EY"))
-            return Code::Year;
-        return Code::None;
+        if (a != 'E')
+            return Code::None;
+        switch (b) {
+        case 'D': return Code::Day;
+        case 'W': return Code::Week;
+        case 'M': return Code::Month;
+        case 'Q': return Code::Quarter;
+        case 'Y': return Code::Year;
+        default: return Code::None;
+        }
     case 3:
-        if (s == QLatin1String("EOW"))
-            return Code::OddWeek;
-        if (s == QLatin1String("EEW"))
-            return Code::EvenWeek;
-        if (s == QLatin1String("EFW"))
-            return Code::FourthWeek;
-        if (s == QLatin1String("EOM"))
-            return Code::OddMonth;
-        if (s == QLatin1String("EEM"))
-            return Code::EvenMonth;
-        if (s == QLatin1String("EHY"))
-            return Code::HalfYear;
-        return Code::None;
+        if (a != 'E')
+            return Code::None;
+        if (c == 'W' && (b == 'O' || b == 'E' || b == 'F'))
+            return b == 'O' ? Code::OddWeek : b == 'E' ? Code::EvenWeek : Code::FourthWeek;
+        if (c == 'M' && (b == 'O' || b == 'E'))
+            return b == 'O' ? Code::OddMonth : Code::EvenMonth;
+        return b == 'H' && c == 'Y' ? Code::HalfYear : Code::None;
     default: return Code::None;
     }
 }
 
-struct DayFacts
+// The codes are ASCII, so a text holding anything else is no code.
+Code codeOf(const QString& s)
 {
-    int weekday = 0; // 1 Monday .. 7 Sunday
-    int week = 0;
-    int day = 0;
-    int month = 0;
-    int monthLength = 0;
-};
-
-DayFacts factsOf(qint64 dayNumber, bool withWeek = true)
-{
-    const double value = static_cast<double>(dayNumber);
-    const QDate date = DateValue::toDate(value);
-    DayFacts f;
-    f.weekday = IsoWeekday(value);
-    if (withWeek)
-        f.week = WeekNumber(value);
-    int year = 0;
-    date.getDate(&year, &f.month, &f.day);
-    f.monthLength = DaysInMonth(year, f.month);
-    return f;
-}
-
-bool isWeekly(Code c)
-{
-    return c == Code::Week || c == Code::OddWeek || c == Code::EvenWeek || c == Code::FourthWeek;
-}
-
-bool matches(Code code, const DayFacts& c, const DayFacts& first)
-{
-    if (code == Code::Day)
-        return true;
-    if (isWeekly(code)) {
-        if (c.weekday != first.weekday)
-            return false;
-        switch (code) {
-        case Code::OddWeek: return c.week % 2 == 1;
-        case Code::EvenWeek: return c.week % 2 == 0;
-        case Code::FourthWeek: return c.week % 4 == first.week % 4;
-        default: return true;
-        }
+    char bytes[3];
+    if (s.size() > 3)
+        return Code::None;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].unicode() >= 0x80)
+            return Code::None;
+        bytes[i] = static_cast<char>(s[i].unicode());
     }
-    if (c.day != std::min(first.day, c.monthLength))
-        return false;
+    return codeOf(QByteArrayView(bytes, s.size()));
+}
+
+bool monthMatches(Code code, int month, int firstMonth)
+{
     switch (code) {
-    case Code::OddMonth: return c.month % 2 == 1;
-    case Code::EvenMonth: return c.month % 2 == 0;
-    case Code::Quarter: return c.month % 3 == first.month % 3;
-    case Code::HalfYear: return c.month % 6 == first.month % 6;
-    case Code::Year: return c.month == first.month;
+    case Code::OddMonth: return month % 2 == 1;
+    case Code::EvenMonth: return month % 2 == 0;
+    case Code::Quarter: return month % 3 == firstMonth % 3;
+    case Code::HalfYear: return month % 6 == firstMonth % 6;
+    case Code::Year: return month == firstMonth;
+    default: return true;
+    }
+}
+
+bool weekMatches(Code code, int week, int firstWeek)
+{
+    switch (code) {
+    case Code::OddWeek: return week % 2 == 1;
+    case Code::EvenWeek: return week % 2 == 0;
+    case Code::FourthWeek: return week % 4 == firstWeek % 4;
     default: return true;
     }
 }
@@ -104,57 +82,163 @@ bool matches(Code code, const DayFacts& c, const DayFacts& first)
 constexpr int kTableFirst = -10;
 constexpr int kTableLast = 31;
 
+// The window of day offsets k from -days after to a row's days ahead, today being 0. Each row's
+// events are found among its days directly: the days of its weekday, or one day per month; the
+// week numbers of the usual days are worked out once per run.
+class Window
+{
+public:
+    Window(double nowValue, int daysAfter)
+        : m_today(DateValue::dayNumber(nowValue))
+        , m_activationDay(static_cast<double>(DateValue::roundHalfEven(nowValue)))
+        , m_first(-daysAfter)
+        , m_tableFirst(std::max(m_first, kTableFirst))
+        , m_firstDate(civilFromDay(m_today + m_first))
+    {
+        for (int k = m_tableFirst; k <= kTableLast; ++k)
+            m_weeks.push_back(WeekNumber(static_cast<double>(m_today + k)));
+    }
+
+    // Not yet shown: the first event lies further ahead than the row's days ahead.
+    bool notYetActive(double first, int ahead) const { return first - ahead > m_activationDay; }
+
+    // Calls onEvent(k) for every day offset k of the row's window on which an event falls, in
+    // increasing order.
+    template <typename OnEvent>
+    void events(Code code, double first, int ahead, OnEvent onEvent) const
+    {
+        const qint64 firstDay = DateValue::dayNumber(first);
+        switch (code) {
+        case Code::Once:
+            if (firstDay - m_today >= m_first && firstDay - m_today <= ahead)
+                onEvent(static_cast<int>(firstDay - m_today));
+            return;
+        case Code::Day:
+            for (qint64 k = m_first; k <= ahead; ++k)
+                onEvent(static_cast<int>(k));
+            return;
+        case Code::Week:
+        case Code::OddWeek:
+        case Code::EvenWeek:
+        case Code::FourthWeek: {
+            const int firstWeek = code == Code::FourthWeek ? WeekNumber(static_cast<double>(firstDay)) : 0;
+            const int weekday = IsoWeekday(static_cast<double>(firstDay));
+            const int shift = (weekday - IsoWeekday(static_cast<double>(m_today + m_first)) + 7) % 7;
+            for (qint64 k = m_first + shift; k <= ahead; k += 7) {
+                if (weekMatches(code, weekOf(k), firstWeek))
+                    onEvent(static_cast<int>(k));
+            }
+            return;
+        }
+        default: monthlyEvents(code, civilFromDay(firstDay), ahead, onEvent);
+        }
+    }
+
+private:
+    // The event of a month falls on the first date's day of the month, or on the month's last day.
+    template <typename OnEvent>
+    void monthlyEvents(Code code, CivilDate first, int ahead, OnEvent onEvent) const
+    {
+        int year = m_firstDate.year;
+        int month = m_firstDate.month;
+        for (qint64 monthStart = dayFromCivil(year, month, 1) - m_today; monthStart <= ahead;) {
+            const int length = DaysInMonth(year, month);
+            const qint64 k = monthStart + std::min(first.day, length) - 1;
+            if (k >= m_first && k <= ahead && monthMatches(code, month, first.month))
+                onEvent(static_cast<int>(k));
+            monthStart += length;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+
+    int weekOf(qint64 k) const
+    {
+        if (k >= m_tableFirst && k <= kTableLast)
+            return m_weeks[static_cast<size_t>(k - m_tableFirst)];
+        return WeekNumber(static_cast<double>(m_today + k));
+    }
+
+    qint64 m_today;
+    double m_activationDay;
+    int m_first;
+    int m_tableFirst;
+    CivilDate m_firstDate;
+    std::vector<int> m_weeks;
+};
+
+// The first dates of rows that are still records, read once per distinct text.
+class FirstDates
+{
+public:
+    FirstDates(const AlertRecords& records, const DateText& dates, double nowValue)
+        : m_records(records), m_dates(dates), m_now(nowValue), m_values(records.firstDateTextCount()),
+          m_known(records.firstDateTextCount(), false)
+    { }
+
+    double of(const AlertRecords::Record& r)
+    {
+        if (!m_known[r.firstDate]) {
+            const QStringView text = m_records.firstDateText(r);
+            m_values[r.firstDate] = text.isEmpty() ? m_now : m_dates.ParseDateText(text);
+            m_known[r.firstDate] = true;
+        }
+        return m_values[r.firstDate];
+    }
+
+private:
+    const AlertRecords& m_records;
+    const DateText& m_dates;
+    double m_now;
+    std::vector<double> m_values;
+    std::vector<bool> m_known;
+};
+
 } // namespace
+
+void DueEventSink::EmitRecordEvent(int dayOffset, QByteArrayView message, quint32 colour)
+{
+    EmitDueEvent(dayOffset, Win1252::decode(message), ColourValueToText(colour));
+}
 
 void ComputeDueAlerts(const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now,
     DueEventSink& sink)
 {
     const double nowValue = DateValue::fromDateTime(now);
-    const qint64 today = DateValue::dayNumber(nowValue);
-    const double activationDay = static_cast<double>(DateValue::roundHalfEven(nowValue));
-    const int g = -daysAfter;
+    const Window window(nowValue, daysAfter);
+    const AlertRecords& records = list.records();
+    FirstDates firstDates(records, dates, nowValue);
 
-    const int tableFirst = std::max(g, kTableFirst);
-    std::vector<DayFacts> table;
-    table.reserve(kTableLast - kTableFirst + 1);
-    for (int k = tableFirst; k <= kTableLast; ++k)
-        table.push_back(factsOf(today + k));
+    for (int row = 1; row < list.gridRowCount(); ++row) {
+        if (const AlertRecords::Record* r = list.record(row)) {
+            if (r->messageLength == 0)
+                continue;
+            const double first = firstDates.of(*r);
+            if (window.notYetActive(first, r->daysAhead))
+                continue;
+            const Code code = codeOf(AlertRecords::when(*r));
+            if (code == Code::None)
+                continue;
+            const QByteArrayView message = records.message(*r);
+            const auto colour = static_cast<quint32>(r->colour);
+            window.events(code, first, r->daysAhead, [&](int k) { sink.EmitRecordEvent(k, message, colour); });
+            continue;
+        }
 
-    for (const AlertList::Row& row : list.rows()) {
-        const QString& message = row[AlertList::Message];
+        const QString& message = list.cell(AlertList::Message, row);
         if (message.isEmpty())
             continue;
-        const QString& firstText = row[AlertList::FirstDate];
+        const QString& firstText = list.cell(AlertList::FirstDate, row);
         const double first = firstText.isEmpty() ? nowValue : dates.ParseDateText(firstText);
-        const int ahead = DecimalCellValue(row[AlertList::Ahead]);
-        if (first - ahead > activationDay)
+        const int ahead = DecimalCellValue(list.cell(AlertList::Ahead, row));
+        if (window.notYetActive(first, ahead))
             continue;
-
-        const Code code = codeOf(row[AlertList::When]);
+        const Code code = codeOf(list.cell(AlertList::When, row));
         if (code == Code::None)
             continue;
-        const QString& colourText = row[AlertList::ColourText];
-        const qint64 firstDay = DateValue::dayNumber(first);
-        if (code == Code::Once) {
-            const qint64 k = firstDay - today;
-            if (k >= g && k <= ahead)
-                sink.EmitDueEvent(static_cast<int>(k), message, colourText);
-            continue;
-        }
-
-        // The walk ends at the first matching day beyond the window, so only days g..ahead count.
-        const DayFacts firstFacts = factsOf(firstDay, code == Code::FourthWeek);
-        DayFacts onDemand;
-        for (qint64 k = g; k <= ahead; ++k) {
-            const DayFacts* c;
-            if (k >= tableFirst && k <= kTableLast) {
-                c = &table[static_cast<size_t>(k - tableFirst)];
-            } else {
-                onDemand = factsOf(today + k);
-                c = &onDemand;
-            }
-            if (matches(code, *c, firstFacts))
-                sink.EmitDueEvent(static_cast<int>(k), message, colourText);
-        }
+        const QString& colourText = list.cell(AlertList::ColourText, row);
+        window.events(code, first, ahead, [&](int k) { sink.EmitDueEvent(k, message, colourText); });
     }
 }

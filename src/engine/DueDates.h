@@ -4,6 +4,7 @@
 #include "model/AlertList.h"
 #include "model/DateText.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 
 class DueEventSink
@@ -11,6 +12,9 @@ class DueEventSink
 public:
     virtual ~DueEventSink() = default;
     virtual void EmitDueEvent(int dayOffset, const QString& message, const QString& colourText) = 0;
+    // The event of a row that is still its record: the message as Windows-1252 bytes and the
+    // colour value. By default it arrives as the texts the row's cells would hold.
+    virtual void EmitRecordEvent(int dayOffset, QByteArrayView message, quint32 colour);
 };
 
 // Walks rows 1..last and emits every due event. Throws UserError at a row whose first date or

@@ -64,73 +64,68 @@ void writeHex(char* out, quint32 value, char pad, bool leadingZeros)
     }
 }
 
+// The pieces of a line are short, and a call to memcpy costs more than copying them in place:
+// two overlapping words cover every length from one word to two.
+char* copyShort(char* d, const char* s, size_t n)
+{
+    const auto two = [d, s, n](auto word) {
+        constexpr size_t w = sizeof word;
+        decltype(word) first, last;
+        std::memcpy(&first, s, w);
+        std::memcpy(&last, s + n - w, w);
+        std::memcpy(d, &first, w);
+        std::memcpy(d + n - w, &last, w);
+    };
+    if (n > 32) {
+        std::memcpy(d, s, n);
+    } else if (n > 16) {
+        two(quint64());
+        std::memcpy(d + 8, s + 8, 8);
+        std::memcpy(d + n - 16, s + n - 16, 8);
+    } else if (n >= 8) {
+        two(quint64());
+    } else if (n >= 4) {
+        two(quint32());
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+    return d + n;
+}
+
+quint32 fixedColourOf(int offset)
+{
+    return offset < 0 ? kPastColour : offset == 0 ? kTodayColour : kComingColour;
+}
+
+constexpr std::array<qint8, 256> kHexValue = [] {
+    std::array<qint8, 256> t {};
+    t.fill(-1);
+    for (int c = 0; c < 10; ++c)
+        t['0' + c] = static_cast<qint8>(c);
+    for (int c = 0; c < 6; ++c)
+        t['A' + c] = t['a' + c] = static_cast<qint8>(10 + c);
+    return t;
+}();
+
 // Characters 5 to 10 of a buffer line, spaces removed, as hexadecimal.
-quint32 colourField(const QByteArray& line)
+quint32 colourField(QByteArrayView line)
 {
     quint32 value = 0;
-    for (qsizetype i = 4; i < kSentenceStart && i < line.size(); ++i) {
-        const char c = line[i];
-        if (c >= '0' && c <= '9')
-            value = (value << 4) | static_cast<quint32>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            value = (value << 4) | static_cast<quint32>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            value = (value << 4) | static_cast<quint32>(c - 'a' + 10);
+    const auto digit = [&value](char c) {
+        const qint8 d = kHexValue[static_cast<unsigned char>(c)];
+        if (d >= 0)
+            value = (value << 4) | static_cast<quint32>(d);
+    };
+    if (line.size() >= kSentenceStart) {
+        const char* field = line.data() + 4;
+        for (int i = 0; i < 6; ++i)
+            digit(field[i]);
+    } else {
+        for (qsizetype i = 4; i < line.size(); ++i)
+            digit(line[i]);
     }
     return value;
-}
-
-// Windows-1252 agrees with Latin-1 outside 0x80..0x9F, and Latin-1 decoding is the fast one.
-QString decodeLine(QByteArrayView bytes)
-{
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80 && u < 0xA0)
-            return Win1252::decode(bytes);
-    }
-    return QString::fromLatin1(bytes);
-}
-
-// Big-endian bytes from `from` on, zero-padded: comparing two of them as numbers agrees with the
-// byte order of the lines, except that equal numbers still need the full comparison.
-quint64 bytesKey(const char* data, qsizetype size, qsizetype from)
-{
-    quint64 key = 0;
-    const qsizetype n = std::min<qsizetype>(8, size - from);
-    const auto* p = reinterpret_cast<const unsigned char*>(data) + from;
-    for (qsizetype i = 0; i < 8; ++i)
-        key = (key << 8) | (i < n ? p[i] : 0u);
-    return key;
-}
-
-// Puts keys of lines that agree before `from`, and whose `rest` holds their eight bytes from
-// there, in the byte order of the lines (a prefix first). Ties go one level deeper: each line of a
-// tied run is read once per eight bytes, not once per comparison. `restFrom` is scratch here.
-template <typename Key>
-void sortFrom(Key* first, Key* last, qsizetype from, const std::vector<QByteArray>& lines)
-{
-    const auto byRest = [](const Key& a, const Key& b) { return a.rest < b.rest; };
-    std::sort(first, last, byRest);
-    for (Key* a = first; a != last;) {
-        Key* b = a + 1;
-        while (b != last && b->rest == a->rest)
-            ++b;
-        if (b - a > 1) {
-            const qsizetype next = from + 8;
-            for (Key* k = a; k != b; ++k) {
-                const QByteArray& line = lines[k->index];
-                const bool ended = line.size() <= next;
-                k->restFrom = ended ? 0 : 1;
-                k->rest = ended ? quint64(line.size()) : bytesKey(line.constData(), line.size(), next);
-            }
-            // Lines that end here are prefixes of the others and sort first, shorter ones first.
-            Key* mid = std::partition(a, b, [](const Key& k) { return k.restFrom == 0; });
-            std::sort(a, mid, byRest);
-            if (b - mid > 1)
-                sortFrom(mid, b, next, lines);
-        }
-        a = b;
-    }
 }
 
 } // namespace
@@ -155,22 +150,18 @@ void SentenceBuilder::setNow(const QDateTime& now)
 void SentenceBuilder::clearBuffer()
 {
     m_buffer.clear();
-    m_keys.clear();
     // Each run starts afresh, also should the locale's date pattern have changed.
     forgetDays();
 }
 
 void SentenceBuilder::forgetDays()
 {
-    ++m_epoch;
     for (DayPieces& d : m_days)
         d.filled = false;
 }
 
-void SentenceBuilder::refreshPhrases()
+void SentenceBuilder::readPhrases()
 {
-    if (m_phrasesKnown && m_phraseGeneration == m_phrases.generation())
-        return;
     for (int i = 0; i < PhraseTable::kSlots; ++i) {
         const QString& t = m_phrases.slot(i);
         Piece p = Piece::None;
@@ -196,142 +187,121 @@ void SentenceBuilder::refreshPhrases()
     forgetDays();
 }
 
+// Each slot's piece followed by one space; a period slot without period text and the other slot
+// texts add nothing.
 void SentenceBuilder::fillDay(int dayCode, DayPieces& pieces) const
 {
     const int offset = dayCode - 10;
     QString period;
-    pieces.hasPeriod = periodText(offset, period);
-    pieces.period = Win1252::encode(period);
-    pieces.date = Win1252::encode(FormatAlertDate(m_now.date().addDays(offset)));
-    pieces.filled = true;
-}
-
-void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const QString& colourText)
-{
-    refreshPhrases();
-    DayPieces uncached;
-    DayPieces* day = &uncached;
-    if (dayCode >= 0 && dayCode < kCachedDayCodes)
-        day = &m_days[static_cast<size_t>(dayCode)];
-    if (!day->filled)
-        fillDay(dayCode, *day);
-
-    // Built in a reused scratch line; the buffer gets one allocation per line.
-    std::vector<char>& line = m_scratch;
-    line.resize(kSentenceStart);
-    size_t messageStart = 0;
-    const auto append = [&line](const QByteArray& piece) { line.insert(line.end(), piece.begin(), piece.end()); };
+    const bool hasPeriod = periodText(offset, period);
+    const QByteArray periodBytes = Win1252::encode(period);
+    const QByteArray date = Win1252::encode(FormatAlertDate(m_now.date().addDays(offset)));
+    writeOrderCode(pieces.orderCode.data(), dayCode);
+    writeHex(pieces.fixedColour.data(), fixedColourOf(offset), '0', true);
+    pieces.text.clear();
+    pieces.messageAt.clear();
+    const auto append = [&pieces](const QByteArray& piece) {
+        pieces.text.insert(pieces.text.end(), piece.begin(), piece.end());
+    };
     for (Piece p : m_pieces) {
         switch (p) {
         case Piece::None: continue;
         case Piece::Period:
-            if (!day->hasPeriod)
+            if (!hasPeriod)
                 continue;
-            append(day->period);
+            append(periodBytes);
             break;
         case Piece::Text1: append(m_freeTexts[0]); break;
         case Piece::Text2: append(m_freeTexts[1]); break;
         case Piece::Text3: append(m_freeTexts[2]); break;
-        case Piece::Date: append(day->date); break;
-        case Piece::Message:
-            if (messageStart == 0)
-                messageStart = line.size();
-            appendEncoded(line, message);
-            break;
+        case Piece::Date: append(date); break;
+        case Piece::Message: pieces.messageAt.push_back(pieces.text.size()); break;
         }
-        line.push_back(' ');
+        pieces.text.push_back(' ');
     }
-    if (line.size() == static_cast<size_t>(kSentenceStart))
+    pieces.filled = true;
+}
+
+const SentenceBuilder::DayPieces& SentenceBuilder::dayPieces(int dayCode)
+{
+    refreshPhrases();
+    DayPieces& day = dayCode >= 0 && dayCode < kCachedDayCodes ? m_days[static_cast<size_t>(dayCode)] : m_uncachedDay;
+    if (!day.filled || &day == &m_uncachedDay)
+        fillDay(dayCode, day);
+    return day;
+}
+
+void SentenceBuilder::BuildAlertLine(int dayCode, const QString& message, const QString& colourText)
+{
+    m_encodedMessage.clear();
+    appendEncoded(m_encodedMessage, message);
+    const QByteArrayView bytes(m_encodedMessage.data(), static_cast<qsizetype>(m_encodedMessage.size()));
+    // Throws the conversion error of a colour text that is not hexadecimal.
+    buildLine(dayCode, bytes, [&colourText] { return ColourTextValue(colourText); });
+}
+
+void SentenceBuilder::BuildAlertLine(int dayCode, QByteArrayView message, quint32 colour)
+{
+    buildLine(dayCode, message, [colour] { return colour; });
+}
+
+template <typename ColourValue>
+void SentenceBuilder::buildLine(int dayCode, QByteArrayView message, ColourValue colourValue)
+{
+    const DayPieces& day = dayPieces(dayCode);
+    if (day.text.empty())
         return;
+
+    // Asked first: a colour text that cannot be read leaves no line behind.
+    const quint32 colour = m_customColour ? colourValue() & 0xFFFFFF : fixedColourOf(dayCode - 10);
+
+    // Written straight into the buffer; a sample goes through a scratch line.
+    const size_t size = static_cast<size_t>(kSentenceStart) + day.text.size()
+        + day.messageAt.size() * static_cast<size_t>(message.size());
+    const bool display = m_mode == Mode::Display;
+    if (!display && !m_preview)
+        return;
+    if (!display && m_scratch.size() < size)
+        m_scratch.resize(size);
+    const QByteArrayView code(day.orderCode.data(), 4);
+    char* const line = display ? m_buffer.appendLine(code, static_cast<qsizetype>(size)) : m_scratch.data();
+    char* d = line + kSentenceStart;
+    size_t from = 0;
+    for (size_t at : day.messageAt) {
+        d = copyShort(d, day.text.data() + from, at - from);
+        d = copyShort(d, message.data(), static_cast<size_t>(message.size()));
+        from = at;
+    }
+    copyShort(d, day.text.data() + from, day.text.size() - from);
+
     char& firstChar = line[kSentenceStart];
     if (firstChar >= 'a' && firstChar <= 'z')
         firstChar = static_cast<char>(firstChar - 'a' + 'A');
 
-    const int offset = dayCode - 10;
-    quint32 colour;
-    char* field = line.data() + 4;
-    if (m_customColour) {
-        // Throws the conversion error of a colour text that is not hexadecimal.
-        colour = ColourTextValue(colourText);
-        // A colour is 24 bits; more digits would spill out of the six-character field.
-        colour &= 0xFFFFFF;
-        writeHex(field, colour, ' ', false);
-    } else {
-        colour = offset < 0 ? kPastColour : offset == 0 ? kTodayColour : kComingColour;
-        writeHex(field, colour, '0', true);
-    }
-
-    if (m_mode == Mode::Display) {
-        writeOrderCode(line.data(), dayCode);
-        const auto size = static_cast<qsizetype>(line.size());
-        const auto restFrom = static_cast<qsizetype>(messageStart == 0 ? line.size() : messageStart);
-        const auto* u = reinterpret_cast<const unsigned char*>(line.data());
-        m_keys.push_back({bytesKey(line.data(), size, 0), bytesKey(line.data(), size, restFrom),
-            (quint32(u[8]) << 8) | u[9], m_epoch, static_cast<quint32>(restFrom), static_cast<quint32>(m_buffer.size())});
-        m_buffer.emplace_back(line.data(), size);
-    } else if (m_preview) {
-        m_preview->appendAlertLine(
-            decodeLine(QByteArrayView(line.data() + kSentenceStart, line.size() - kSentenceStart)), colour);
-    }
+    std::memcpy(line, day.orderCode.data(), 4);
+    // A colour is 24 bits; more digits would spill out of the six-character field.
+    if (m_customColour)
+        writeHex(line + 4, colour, ' ', false);
+    else
+        std::memcpy(line + 4, day.fixedColour.data(), 6);
+    if (!display)
+        m_preview->appendAlertLineBytes(
+            QByteArrayView(line + kSentenceStart, static_cast<qsizetype>(size) - kSentenceStart), colour);
 }
 
 void SentenceBuilder::DeliverAlertLines(AlertSink& memo)
 {
     if (m_mode == Mode::Display && !m_buffer.empty()) {
-        sortBuffer();
         memo.clearAlerts();
-        for (const QByteArray& line : m_buffer) {
-            const QByteArrayView sentence = QByteArrayView(line).sliced(kSentenceStart);
-            memo.appendAlertLine(decodeLine(sentence.first(std::min(sentence.size(), kMaxShown))), colourField(line));
-        }
+        m_buffer.sort([this, &memo](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i) {
+                const QByteArrayView line = m_buffer.line(i);
+                const QByteArrayView sentence = line.sliced(kSentenceStart);
+                memo.appendAlertLineBytes(sentence.first(std::min(sentence.size(), kMaxShown)), colourField(line));
+            }
+        });
     }
     memo.moveCaretToStart();
-}
-
-// Plain byte order of whole lines, a prefix first. The lines of one day and colour share their
-// start up to the message, so they are ordered by the keys taken from there when they were built,
-// and only ties look into the lines themselves.
-void SentenceBuilder::sortBuffer()
-{
-    for (size_t i = 0; i < m_keys.size(); ++i)
-        m_keys[i].index = static_cast<quint32>(i);
-    std::sort(m_keys.begin(), m_keys.end(), [](const LineKey& a, const LineKey& b) {
-        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
-    });
-    LineKey* keys = m_keys.data();
-    const size_t count = m_keys.size();
-    for (size_t begin = 0; begin < count;) {
-        size_t end = begin + 1;
-        bool sameStart = true;
-        while (end < count && keys[end].head == keys[begin].head && keys[end].tail == keys[begin].tail) {
-            sameStart = sameStart && keys[end].epoch == keys[begin].epoch && keys[end].restFrom == keys[begin].restFrom;
-            ++end;
-        }
-        if (end - begin > 1) {
-            qsizetype from = keys[begin].restFrom;
-            if (!sameStart) {
-                // Built under different phrases or dates: only the first ten bytes are known equal.
-                from = kSentenceStart;
-                for (size_t i = begin; i < end; ++i) {
-                    const QByteArray& line = m_buffer[keys[i].index];
-                    keys[i].rest = bytesKey(line.constData(), line.size(), from);
-                }
-            }
-            sortFrom(keys + begin, keys + end, from, m_buffer);
-        }
-        begin = end;
-    }
-    std::vector<QByteArray> sorted;
-    sorted.reserve(m_buffer.size());
-    for (const LineKey& k : m_keys)
-        sorted.push_back(std::move(m_buffer[k.index]));
-    m_buffer.swap(sorted);
-    // The keys now follow the sorted lines; a second delivery sorts them afresh.
-    for (size_t i = 0; i < count; ++i) {
-        const QByteArray& line = m_buffer[i];
-        keys[i].rest = bytesKey(line.constData(), line.size(), kSentenceStart);
-        keys[i].restFrom = static_cast<quint32>(kSentenceStart);
-    }
 }
 
 QString SentenceBuilder::FormatAlertDate(const QDate& date) const

@@ -3,6 +3,7 @@
 
 #include "engine/AlertSink.h"
 #include "engine/PhraseTable.h"
+#include "engine/SentenceBuffer.h"
 #include "platform/LocaleDates.h"
 
 #include <QByteArray>
@@ -30,10 +31,14 @@ public:
 
     void clearBuffer();
     // Lines: order code (4), colour field (6), sentence; Windows-1252 bytes.
-    const std::vector<QByteArray>& buffer() const { return m_buffer; }
+    const SentenceBuffer& sentenceBuffer() const { return m_buffer; }
+    // The same lines, copied.
+    std::vector<QByteArray> buffer() const { return m_buffer.toVector(); }
 
     // dayCode is the day offset + 10.
     void BuildAlertLine(int dayCode, const QString& message, const QString& colourText);
+    // The same for a message already in Windows-1252 bytes and a colour value.
+    void BuildAlertLine(int dayCode, QByteArrayView message, quint32 colour);
     // Sorts the buffer and replaces the sink's lines (display mode, non-empty buffer); always puts
     // the caret at the start.
     void DeliverAlertLines(AlertSink& memo);
@@ -45,29 +50,27 @@ public:
 
 private:
     enum class Piece : quint8 { None, Period, Text1, Text2, Text3, Date, Message };
-    // What depends only on the day code: the period text and the event date, Windows-1252.
+    // What depends only on the day code: the sentence with its messages left out, Windows-1252,
+    // and the places where a message goes.
     struct DayPieces
     {
         bool filled = false;
-        bool hasPeriod = false;
-        QByteArray period;
-        QByteArray date;
+        std::array<char, 4> orderCode;
+        std::array<char, 6> fixedColour; // the colour field when the custom colour flag is off
+        std::vector<char> text;
+        std::vector<size_t> messageAt;
     };
     static constexpr int kCachedDayCodes = 42; // offsets -10 .. +31
-    // Sort keys of a buffer line, taken while the line is built. Lines with equal order code and
-    // colour field and the same epoch have the same bytes up to `restFrom`, the message's start.
-    struct LineKey
-    {
-        quint64 head; // bytes 1-8
-        quint64 rest; // 8 bytes from restFrom
-        quint32 tail; // bytes 9-10
-        quint32 epoch;
-        quint32 restFrom;
-        quint32 index;
-    };
-    void sortBuffer();
 
-    void refreshPhrases();
+    template <typename ColourValue>
+    void buildLine(int dayCode, QByteArrayView message, ColourValue colourValue);
+    const DayPieces& dayPieces(int dayCode);
+    void refreshPhrases()
+    {
+        if (!m_phrasesKnown || m_phraseGeneration != m_phrases.generation())
+            readPhrases();
+    }
+    void readPhrases();
     void forgetDays();
     void fillDay(int dayCode, DayPieces& pieces) const;
 
@@ -78,14 +81,14 @@ private:
     bool m_shortDate = true;
     bool m_customColour = false;
     QDateTime m_now;
-    std::vector<QByteArray> m_buffer;
+    SentenceBuffer m_buffer;
 
     quint64 m_phraseGeneration = 0;
     bool m_phrasesKnown = false;
     std::array<Piece, PhraseTable::kSlots> m_pieces {};
     std::array<QByteArray, 3> m_freeTexts;
     std::array<DayPieces, kCachedDayCodes> m_days;
+    DayPieces m_uncachedDay;
     std::vector<char> m_scratch;
-    std::vector<LineKey> m_keys; // one per buffer line
-    quint32 m_epoch = 0; // changes whenever the day pieces are forgotten
+    std::vector<char> m_encodedMessage;
 };

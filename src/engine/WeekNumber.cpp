@@ -30,7 +30,45 @@ int weekNumberOfDay(qint64 day)
     }
 }
 
+// Day 0 of the date values as a count from 1 March of the year 0, the start of the arithmetic below.
+constexpr qint64 kEpochFromMarch0 = 693899;
+// Years 1 to 9999: the days the arithmetic agrees with QDate, which has no year 0.
+constexpr qint64 kFirstArithmeticDay = -693593;
+constexpr qint64 kPastArithmeticDay = 2958466;
+
 } // namespace
+
+// Whole 400-year cycles of 146097 days, then centuries, four-year spans and years from 1 March,
+// so that the leap day is the last day of a counted year.
+CivilDate civilFromDay(qint64 day)
+{
+    if (day < kFirstArithmeticDay || day >= kPastArithmeticDay) {
+        CivilDate c;
+        DateValue::toDate(static_cast<double>(day)).getDate(&c.year, &c.month, &c.day);
+        return c;
+    }
+    const qint64 z = day + kEpochFromMarch0;
+    const qint64 era = z / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 is March
+    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1)};
+}
+
+qint64 dayFromCivil(int year, int month, int day)
+{
+    if (year < 1 || year > 9999)
+        return DateValue::dayNumber(DateValue::fromDate(QDate(year, month, day)));
+    const qint64 y = year - (month <= 2 ? 1 : 0);
+    const qint64 era = y / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - kEpochFromMarch0;
+}
 
 int DaysInMonth(int year, int month)
 {

@@ -25,12 +25,27 @@ void AlertList::setGridRowCount(int count)
     }
 }
 
+AlertList::Row& AlertList::textsOf(const StoredRow& row) const
+{
+    if (!row.texts) {
+        row.texts = std::make_unique<Row>();
+        if (row.record != kNoRecord)
+            *row.texts = m_records.cellTexts(m_records[row.record]);
+    }
+    return *row.texts;
+}
+
 const QString& AlertList::cell(int column, int row) const
 {
     static const QString empty;
     if (column < 0 || column >= kColumns || row < 0 || row >= gridRowCount())
         return empty;
-    return row == 0 ? m_header[column] : m_rows[row - 1][column];
+    if (row == 0)
+        return m_header[column];
+    const StoredRow& r = m_rows[row - 1];
+    if (!r.texts && r.record == kNoRecord)
+        return empty;
+    return textsOf(r)[column];
 }
 
 void AlertList::setCell(int column, int row, const QString& text)
@@ -42,10 +57,12 @@ void AlertList::setCell(int column, int row, const QString& text)
         emit headerDataChanged(Qt::Horizontal, column, column);
         return;
     }
-    QString& c = m_rows[row - 1][column];
+    StoredRow& r = m_rows[row - 1];
+    QString& c = textsOf(r)[column];
     if (c == text)
         return;
     c = text;
+    r.record = kNoRecord;
     const QModelIndex i = index(row - 1, column);
     emit dataChanged(i, i);
 }
@@ -58,13 +75,52 @@ void AlertList::clearRows()
 void AlertList::setRows(std::vector<Row>&& rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_records = {};
+    m_rows.clear();
+    m_rows.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_rows[i].texts = std::make_unique<Row>(std::move(rows[i]));
+    m_rows.shrink_to_fit();
     endResetModel();
+}
+
+std::vector<AlertList::Row> AlertList::rows() const
+{
+    std::vector<Row> out;
+    out.reserve(m_rows.size());
+    for (const StoredRow& r : m_rows) {
+        if (r.texts)
+            out.push_back(*r.texts);
+        else if (r.record != kNoRecord)
+            out.push_back(m_records.cellTexts(m_records[r.record]));
+        else
+            out.emplace_back();
+    }
+    return out;
+}
+
+void AlertList::setRecords(AlertRecords&& records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    m_rows.clear();
+    m_rows.resize(m_records.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].record = static_cast<quint32>(i);
+    m_rows.shrink_to_fit();
+    endResetModel();
+}
+
+const AlertRecords::Record* AlertList::record(int row) const
+{
+    if (row < 1 || row >= gridRowCount() || m_rows[row - 1].record == kNoRecord)
+        return nullptr;
+    return &m_records[m_rows[row - 1].record];
 }
 
 bool AlertList::isEmptyForSave() const
 {
-    return m_rows.empty() || (m_rows.size() == 1 && m_rows[0][Message].isEmpty());
+    return m_rows.empty() || (m_rows.size() == 1 && cell(Message, 1).isEmpty());
 }
 
 int AlertList::rowCount(const QModelIndex& parent) const
@@ -81,7 +137,7 @@ QVariant AlertList::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows[index.row()][index.column()];
+    return cell(index.column(), index.row() + 1);
 }
 
 bool AlertList::setData(const QModelIndex& index, const QVariant& value, int role)

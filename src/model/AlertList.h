@@ -1,11 +1,13 @@
 // The alert list: a header row and one row per alert, six text cells each.
 #pragma once
 
+#include "model/AlertRecords.h"
 #include "platform/Language.h"
 
 #include <QAbstractTableModel>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class AlertList final : public QAbstractTableModel
@@ -31,7 +33,16 @@ public:
     void clearRows();
     // Replaces every data row at once.
     void setRows(std::vector<Row>&& rows);
-    const std::vector<Row>& rows() const { return m_rows; }
+    // The data rows' cells, copied.
+    std::vector<Row> rows() const;
+
+    // Replaces every data row at once by the rows of records.
+    void setRecords(AlertRecords&& records);
+    // The record of a row (1-based) that still holds what its record says; null once a cell of
+    // it was changed, and for rows that did not come from records. Readers that only need the
+    // values can take them from here without turning the row into texts.
+    const AlertRecords::Record* record(int row) const;
+    const AlertRecords& records() const { return m_records; }
 
     // No alerts: the header alone, or the header and one row with an empty message.
     bool isEmptyForSave() const;
@@ -48,7 +59,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static constexpr quint32 kNoRecord = ~0u;
+    struct StoredRow
+    {
+        // The cells as texts, made when a cell is first asked for; null for a row that is still
+        // only its record, or a new row whose cells are all empty.
+        mutable std::unique_ptr<Row> texts;
+        quint32 record = kNoRecord;
+    };
+    Row& textsOf(const StoredRow& row) const;
+
     Row m_header;
-    std::vector<Row> m_rows;
+    AlertRecords m_records;
+    std::vector<StoredRow> m_rows;
     bool m_customColour = false;
 };

@@ -46,88 +46,68 @@ qint64 readFully(QIODevice& in, char* buffer, qint64 size, bool& failed)
     return got;
 }
 
-// Texts many records share (dates, codes, numbers, colours) are built once and then shared.
-class RowTexts
+// The first-date text of each distinct day is made once; open addressing from the day to its text.
+class FirstDateTexts
 {
 public:
-    // The date cache grows with the file, up to about 45 years of distinct days.
-    RowTexts(const DateText& dates, qint64 expectedRecords)
+    FirstDateTexts(const DateText& dates, AlertRecords& records, qint64 expectedRecords)
         : m_dates(dates)
-        , m_datesByDay(std::bit_ceil(static_cast<size_t>(std::clamp<qint64>(expectedRecords, 16, 16384))))
+        , m_records(records)
+        , m_slots(std::bit_ceil(static_cast<size_t>(std::clamp<qint64>(expectedRecords, 8, 1 << 16))),
+              Slot {0, kFree})
     { }
 
-    const QString& whenCode(const char* bytes, int length)
+    // Days of the years 1 to 9999 only: other first dates were replaced by the present moment.
+    quint32 textOf(qint32 day)
     {
-        const QByteArrayView key(bytes, length);
-        for (const auto& [code, text] : m_codes) {
-            if (code == key)
-                return text;
+        for (size_t i = slotOf(day);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[i];
+            if (slot.text == kFree) {
+                if (m_used * 2 >= m_slots.size()) {
+                    grow();
+                    return textOf(day);
+                }
+                m_text.truncate(0);
+                m_dates.appendText(m_text, day);
+                slot = {day, m_records.addFirstDateText(m_text)};
+                ++m_used;
+                return slot.text;
+            }
+            if (slot.day == day)
+                return slot.text;
         }
-        // Odd codes in a damaged file are not kept, so the search stays short.
-        if (m_codes.size() >= kMaxCodes)
-            return m_scratch = Win1252::decode(key);
-        m_codes.push_back({key.toByteArray(), Win1252::decode(key)});
-        return m_codes.back().second;
-    }
-
-    const QString& number(quint16 value)
-    {
-        if (value >= m_numbers.size())
-            return m_scratch = QString::number(value);
-        QString& s = m_numbers[value];
-        if (s.isNull())
-            s = QString::number(value);
-        return s;
-    }
-
-    const QString& colour(quint32 value)
-    {
-        ColourSlot& slot = m_colours[(value ^ (value >> 8) ^ (value >> 16)) % m_colours.size()];
-        if (slot.text.isNull() || slot.value != value) {
-            slot.value = value;
-            slot.text = ColourValueToText(value);
-        }
-        return slot.text;
-    }
-
-    const QString& date(double value)
-    {
-        const qint64 day = DateValue::dayNumber(value);
-        DateSlot& slot = m_datesByDay[static_cast<size_t>(day) % m_datesByDay.size()];
-        if (slot.text.isNull() || slot.day != day) {
-            slot.day = day;
-            slot.text = m_dates.toText(value);
-        }
-        return slot.text;
-    }
-
-    static QString message(const char* bytes, int length)
-    {
-        for (int i = 0; i < length; ++i) {
-            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-                return Win1252::decode(QByteArrayView(bytes, length));
-        }
-        return QString::fromLatin1(bytes, length);
     }
 
 private:
-    static constexpr size_t kMaxCodes = 32;
+    static constexpr quint32 kFree = ~0u;
+    struct Slot
+    {
+        qint32 day;
+        quint32 text;
+    };
+    size_t slotOf(qint32 day) const
+    {
+        return static_cast<size_t>((static_cast<quint32>(day) * 2654435761u) >> 7) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2, Slot {0, kFree});
+        old.swap(m_slots);
+        for (const Slot& s : old) {
+            if (s.text == kFree)
+                continue;
+            size_t i = slotOf(s.day);
+            while (m_slots[i].text != kFree)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = s;
+        }
+    }
+
     const DateText& m_dates;
-    std::vector<std::pair<QByteArray, QString>> m_codes;
-    std::array<QString, 256> m_numbers;
-    QString m_scratch;
-    struct ColourSlot
-    {
-        quint32 value = 0;
-        QString text;
-    };
-    std::array<ColourSlot, 256> m_colours;
-    struct DateSlot
-    {
-        qint64 day = 0;
-        QString text;
-    };
-    std::vector<DateSlot> m_datesByDay;
+    AlertRecords& m_records;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    QString m_text;
 };
 
 // The first date a row shows: the old day-number form converted, 0 the present moment. A value
@@ -148,19 +128,19 @@ double loadedFirstDate(double stored, double now)
 LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const LoadOptions& options)
 {
     LoadResult result;
-    std::vector<AlertList::Row> rows;
+    AlertRecords records;
     qint64 expected = 1024;
     if (!in.isSequential()) {
         expected = std::clamp<qint64>((in.size() - in.pos()) / kRecordSize, 0, 1 << 17);
-        rows.reserve(static_cast<size_t>(expected));
+        records.reserve(static_cast<size_t>(expected));
     }
 
-    RowTexts texts(dates, expected);
+    FirstDateTexts firstDates(dates, records, expected);
     bool customColour = list.customColour();
     bool failed = false;
     qint64 recordsRead = 0;
-    // A few records at a time: the reads stay few without holding the whole file.
-    constexpr int kChunkRecords = 64;
+    // Some records at a time: the reads stay few without holding the whole file.
+    constexpr int kChunkRecords = 128;
     std::vector<char> chunk(kChunkRecords * kRecordSize);
     for (bool more = true; more;) {
         const qint64 got = readFully(in, chunk.data(), static_cast<qint64>(chunk.size()), failed);
@@ -182,15 +162,10 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
                 continue;
             }
 
-            const qint32 colour = qFromLittleEndian<qint32>(record + kColourAt);
+            const auto day = static_cast<qint32>(DateValue::dayNumber(loadedFirstDate(stored, options.now)));
             const int messageLength = static_cast<unsigned char>(record[kMessageLengthAt]);
-
-            AlertList::Row& row = rows.emplace_back();
-            row[AlertList::FirstDate] = texts.date(loadedFirstDate(stored, options.now));
-            row[AlertList::When] = texts.whenCode(record + kWhenAt, whenLength);
-            row[AlertList::Ahead] = texts.number(daysAhead);
-            row[AlertList::Message] = RowTexts::message(record + kMessageAt, messageLength);
-            row[AlertList::ColourText] = texts.colour(static_cast<quint32>(colour));
+            records.append(firstDates.textOf(day), QByteArrayView(record + kWhenAt, whenLength), daysAhead,
+                qFromLittleEndian<qint32>(record + kColourAt), QByteArrayView(record + kMessageAt, messageLength));
             customColour = record[kCustomColourAt] != 0;
         }
     }
@@ -198,11 +173,12 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
         failed = true;
 
     result.status = failed ? LoadResult::Status::ReadFailed : LoadResult::Status::Complete;
-    result.rowsAdded = static_cast<int>(rows.size());
-    if (rows.empty())
-        rows.emplace_back();
+    result.rowsAdded = static_cast<int>(records.size());
     list.setCustomColour(customColour);
-    list.setRows(std::move(rows));
+    if (records.empty())
+        list.setRows(std::vector<AlertList::Row>(1));
+    else
+        list.setRecords(std::move(records));
     return result;
 }
 

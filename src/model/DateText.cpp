@@ -117,13 +117,13 @@ int DecimalCellValue(const QString& text)
     return *v;
 }
 
-double DateText::ParseDateText(const QString& text) const
+double DateText::ParseDateText(QStringView text) const
 {
     const QString& format = m_dates.shortDatePattern();
     if (!containsMmm(format)) {
         if (const auto d = m_dates.tryParseShort(text))
             return DateValue::fromDate(*d);
-        return DateValue::fromDate(m_dates.parseShort(text));
+        return DateValue::fromDate(m_dates.parseShort(text.toString()));
     }
 
     qsizetype i = -1;
@@ -138,7 +138,7 @@ double DateText::ParseDateText(const QString& text) const
         return 0.0;
 
     // Case-insensitive comparison is the comparison of the lower-cased texts, without the copies.
-    const QStringView three = QStringView(text).mid(i, 3);
+    const QStringView three = text.mid(i, 3);
     int month = 0;
     for (int m = 1; m <= 12 && month == 0; ++m) {
         if (three.compare(m_dates.names().shortMonths[m - 1], Qt::CaseInsensitive) == 0
@@ -148,7 +148,7 @@ double DateText::ParseDateText(const QString& text) const
     if (month == 0)
         return 0.0;
 
-    const QString numericText = text.left(i) + TwoDigitMonth(month) + text.mid(i + 3);
+    const QString numericText = text.left(i).toString() + TwoDigitMonth(month) + text.mid(i + 3).toString();
     const QString numericFormat = format.left(i) + QStringLiteral("mm") + format.mid(i + 3);
     double result = 0.0;
     if (const auto d = LocaleDates::tryParse(numericText, DatePattern(numericFormat)))
@@ -162,4 +162,9 @@ double DateText::ParseDateText(const QString& text) const
 QString DateText::toText(double value) const
 {
     return m_dates.formatShort(DateValue::toDate(value));
+}
+
+void DateText::appendText(QString& out, double value) const
+{
+    m_dates.appendShort(out, DateValue::toDate(value));
 }

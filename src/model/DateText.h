@@ -34,9 +34,11 @@ public:
 
     // The date value of a date text in the user's short date format; throws UserError with
     // the parser's message or "%s has a not valid date format".
-    double ParseDateText(const QString& text) const;
+    double ParseDateText(const QString& text) const { return ParseDateText(QStringView(text)); }
+    double ParseDateText(QStringView text) const;
     // The short date text of a value, date only.
     QString toText(double value) const;
+    void appendText(QString& out, double value) const;
 
 private:
     const LocaleDates& m_dates;

@@ -2,6 +2,8 @@
 
 #include "platform/UserError.h"
 
+#include <algorithm>
+
 namespace {
 
 QString stripFullStop(QString s)
@@ -9,35 +11,6 @@ QString stripFullStop(QString s)
     if (s.endsWith(QLatin1Char('.')))
         s.chop(1);
     return s;
-}
-
-void appendNumber(QString& out, int value, int width)
-{
-    char buf[16];
-    int n = 0;
-    unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-    do {
-        buf[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    for (int i = n; i < width; ++i)
-        out.append(QLatin1Char('0'));
-    while (n > 0)
-        out.append(QLatin1Char(buf[--n]));
-}
-
-// Digits only, 1..maxLen of them.
-std::optional<int> readNumber(QStringView s, int maxLen)
-{
-    if (s.isEmpty() || s.size() > maxLen)
-        return std::nullopt;
-    int v = 0;
-    for (QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
 }
 
 } // namespace
@@ -88,6 +61,30 @@ DatePattern::DatePattern(QStringView pattern) : m_text(pattern.toString())
                 m_tokens.push_back({Field::Literal, pattern.mid(i, run).toString()});
         }
         i += run;
+    }
+    findPartOrder();
+}
+
+void DatePattern::findPartOrder()
+{
+    bool seen[3] = {false, false, false};
+    for (const Token& t : m_tokens) {
+        Part p;
+        switch (t.field) {
+        case Field::Day:
+        case Field::Day2: p = Part::Day; break;
+        case Field::Month:
+        case Field::Month2:
+        case Field::MonthShort:
+        case Field::MonthLong: p = Part::Month; break;
+        case Field::Year2:
+        case Field::Year4: p = Part::Year; break;
+        default: continue;
+        }
+        if (!seen[static_cast<int>(p)] && m_partCount < 3) {
+            seen[static_cast<int>(p)] = true;
+            m_order[m_partCount++] = p;
+        }
     }
 }
 
@@ -149,77 +146,100 @@ QString LocaleDates::format(QDate date, const DatePattern& pattern) const
 {
     QString out;
     out.reserve(24);
-    if (!date.isValid())
-        return out;
-    for (const DatePattern::Token& t : pattern.tokens()) {
-        switch (t.field) {
-        case DatePattern::Field::Literal: out += t.literal; break;
-        case DatePattern::Field::Day: appendNumber(out, date.day(), 1); break;
-        case DatePattern::Field::Day2: appendNumber(out, date.day(), 2); break;
-        case DatePattern::Field::DayShort: out += m_names.shortDays[date.dayOfWeek() - 1]; break;
-        case DatePattern::Field::DayLong: out += m_names.longDays[date.dayOfWeek() - 1]; break;
-        case DatePattern::Field::Month: appendNumber(out, date.month(), 1); break;
-        case DatePattern::Field::Month2: appendNumber(out, date.month(), 2); break;
-        case DatePattern::Field::MonthShort: out += m_names.shortMonths[date.month() - 1]; break;
-        case DatePattern::Field::MonthLong: out += m_names.longMonths[date.month() - 1]; break;
-        case DatePattern::Field::Year2: appendNumber(out, date.year() % 100, 2); break;
-        case DatePattern::Field::Year4: appendNumber(out, date.year(), 4); break;
-        }
-    }
+    appendFormatted(out, date, pattern);
     return out;
 }
 
-std::optional<QDate> LocaleDates::tryParse(QStringView text, const DatePattern& pattern)
+// Assembled in a small buffer first: the text of a date is short, and one append is cheap.
+void LocaleDates::appendFormatted(QString& out, QDate date, const DatePattern& pattern) const
 {
-    // Order of day, month and year as the pattern writes them.
-    enum Part { D, M, Y };
-    Part order[3];
-    int count = 0;
-    bool seen[3] = {false, false, false};
-    for (const DatePattern::Token& t : pattern.tokens()) {
-        Part p;
-        switch (t.field) {
-        case DatePattern::Field::Day:
-        case DatePattern::Field::Day2: p = D; break;
-        case DatePattern::Field::Month:
-        case DatePattern::Field::Month2:
-        case DatePattern::Field::MonthShort:
-        case DatePattern::Field::MonthLong: p = M; break;
-        case DatePattern::Field::Year2:
-        case DatePattern::Field::Year4: p = Y; break;
-        default: continue;
+    if (!date.isValid())
+        return;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    constexpr qsizetype kRoom = 64;
+    char16_t text[kRoom];
+    qsizetype n = 0;
+    const auto put = [&](QStringView s) {
+        if (n + s.size() > kRoom) {
+            out.append(reinterpret_cast<const QChar*>(text), n);
+            n = 0;
+            if (s.size() > kRoom) {
+                out.append(s);
+                return;
+            }
         }
-        if (!seen[p] && count < 3) {
-            seen[p] = true;
-            order[count++] = p;
+        std::copy(s.utf16(), s.utf16() + s.size(), text + n);
+        n += s.size();
+    };
+    const auto number = [&](int value, int width) {
+        char16_t digits[16];
+        int at = 16;
+        unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+        do {
+            digits[--at] = static_cast<char16_t>(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (16 - at < width && at > 0)
+            digits[--at] = u'0';
+        put(QStringView(digits + at, 16 - at));
+    };
+    for (const DatePattern::Token& t : pattern.tokens()) {
+        switch (t.field) {
+        case DatePattern::Field::Literal: put(t.literal); break;
+        case DatePattern::Field::Day: number(day, 1); break;
+        case DatePattern::Field::Day2: number(day, 2); break;
+        case DatePattern::Field::DayShort: put(m_names.shortDays[date.dayOfWeek() - 1]); break;
+        case DatePattern::Field::DayLong: put(m_names.longDays[date.dayOfWeek() - 1]); break;
+        case DatePattern::Field::Month: number(month, 1); break;
+        case DatePattern::Field::Month2: number(month, 2); break;
+        case DatePattern::Field::MonthShort: put(m_names.shortMonths[month - 1]); break;
+        case DatePattern::Field::MonthLong: put(m_names.longMonths[month - 1]); break;
+        case DatePattern::Field::Year2: number(year % 100, 2); break;
+        case DatePattern::Field::Year4: number(year, 4); break;
         }
     }
+    out.append(reinterpret_cast<const QChar*>(text), n);
+}
+
+// One pass: three runs of digits, split by exactly two separators.
+std::optional<QDate> LocaleDates::tryParse(QStringView text, const DatePattern& pattern)
+{
+    using Part = DatePattern::Part;
     const QChar sep = pattern.separator();
-    if (count != 3 || sep.isNull())
+    if (pattern.partCount() != 3 || sep.isNull())
         return std::nullopt;
 
-    const QStringView s = text.trimmed();
-    const qsizetype a = s.indexOf(sep);
-    if (a < 0)
+    int values[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : text.trimmed()) {
+        if (c == sep) {
+            if (++part > 2)
+                return std::nullopt;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const int maxDigits = pattern.partOrder()[part] == Part::Year ? 4 : 2;
+        if (u < '0' || u > '9' || ++digits[part] > maxDigits)
+            return std::nullopt;
+        values[part] = values[part] * 10 + (u - '0');
+    }
+    if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] == 0)
         return std::nullopt;
-    const qsizetype b = s.indexOf(sep, a + 1);
-    if (b < 0 || s.indexOf(sep, b + 1) >= 0)
-        return std::nullopt;
-    const QStringView parts[3] = {s.left(a), s.mid(a + 1, b - a - 1), s.mid(b + 1)};
 
     int day = 0, month = 0, year = 0;
     for (int i = 0; i < 3; ++i) {
-        const auto v = readNumber(parts[i], order[i] == Y ? 4 : 2);
-        if (!v)
-            return std::nullopt;
-        if (order[i] == D)
-            day = *v;
-        else if (order[i] == M)
-            month = *v;
-        else {
-            year = *v;
-            if (parts[i].size() <= 2)
+        switch (pattern.partOrder()[i]) {
+        case Part::Day: day = values[i]; break;
+        case Part::Month: month = values[i]; break;
+        case Part::Year:
+            year = values[i];
+            if (digits[i] <= 2)
                 year += year <= 68 ? 2000 : 1900;
+            break;
         }
     }
     if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))

@@ -44,10 +44,20 @@ public:
     QChar separator() const { return m_separator; }
     bool hasMonthName() const;
 
+    // The order in which the pattern first writes day, month and year; fewer than three when one
+    // of them is missing.
+    enum class Part : quint8 { Day, Month, Year };
+    const std::array<Part, 3>& partOrder() const { return m_order; }
+    int partCount() const { return m_partCount; }
+
 private:
+    void findPartOrder();
+
     QString m_text;
     std::vector<Token> m_tokens;
     QChar m_separator;
+    std::array<Part, 3> m_order {};
+    int m_partCount = 0;
 };
 
 class LocaleDates
@@ -69,6 +79,8 @@ public:
     void setShortDatePattern(const QString& pattern);
 
     QString format(QDate date, const DatePattern& pattern) const;
+    void appendFormatted(QString& out, QDate date, const DatePattern& pattern) const;
+    void appendShort(QString& out, QDate date) const { appendFormatted(out, date, m_short); }
     QString format(QDate date, QStringView pattern) const { return format(date, DatePattern(pattern)); }
     QString formatShort(QDate date) const { return format(date, m_short); }
     QString formatLong(QDate date) const { return format(date, m_long); }

@@ -22,9 +22,11 @@ SettingsStore::Kind kindOf(const QVariant& v)
 
 } // namespace
 
+// The user's file itself: QSettings' own search for it also reads system-wide fallback files,
+// which the program never writes, and costs the command line part of its start.
 IniSettingsStore::IniSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvento"),
-          QStringLiteral("Kalvento")))
+    : IniSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Kalvento/Kalvento.ini"))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Win1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,16 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+bool hasC1Bytes(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && u < 0xA0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -36,6 +47,9 @@ char encodeChar(QChar c)
 
 QString decode(QByteArrayView bytes)
 {
+    // Outside 0x80..0x9F the code page agrees with Latin-1, whose decoder is the fast one.
+    if (!hasC1Bytes(bytes))
+        return QString::fromLatin1(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -57,6 +71,45 @@ QByteArray encode(QStringView text)
     }
     out.truncate(n);
     return out;
+}
+
+char* writeUtf8(QByteArrayView bytes, char* out)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    auto* d = reinterpret_cast<unsigned char*>(out);
+    // ASCII a word at a time, until a byte from 0x80 on turns up.
+    for (; end - p >= 8; p += 8, d += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        std::memcpy(d, &word, 8);
+    }
+    for (; p != end; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x80) {
+            *d++ = b;
+            continue;
+        }
+        const char16_t u = decodeChar(b).unicode();
+        if (u < 0x800) {
+            *d++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else {
+            *d++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *d++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *d++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    }
+    return reinterpret_cast<char*>(d);
+}
+
+void appendUtf8(QByteArray& out, QByteArrayView bytes)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 3 * bytes.size());
+    out.truncate(writeUtf8(bytes, out.data() + start) - out.constData());
 }
 
 } // namespace Win1252

@@ -1,8 +1,13 @@
 // Which rows fall due on which day offsets.
 #include "engine/DueDates.h"
+#include "engine/WeekNumber.h"
+#include "model/DataFile.h"
+#include "platform/DateValue.h"
 #include "platform/UserError.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
+#include <QRandomGenerator>
 #include <QTest>
 
 using TestSupport::at;
@@ -32,6 +37,33 @@ public:
     }
     std::vector<Event> events;
 };
+
+// The rules, applied to every day of the window one by one.
+QList<int> walkEveryDay(const QDate& first, const QString& code, int ahead, int daysAfter, const QDateTime& now)
+{
+    const double firstValue = DateValue::fromDate(first);
+    if (firstValue - ahead > DateValue::roundHalfEven(DateValue::fromDateTime(now)))
+        return {};
+    const int firstWeek = WeekNumber(firstValue);
+    QList<int> out;
+    for (int k = -daysAfter; k <= ahead; ++k) {
+        const QDate d = now.date().addDays(k);
+        const int week = WeekNumber(DateValue::fromDate(d));
+        const bool weekday = d.dayOfWeek() == first.dayOfWeek();
+        const bool monthDay = d.day() == std::min(first.day(), d.daysInMonth());
+        const int m = d.month();
+        const bool due = (code == "O" && d == first) || code == "ED" || (code == "EW" && weekday)
+            || (code == "EOW" && weekday && week % 2 == 1) || (code == "EEW" && weekday && week % 2 == 0)
+            || (code == "EFW" && weekday && week % 4 == firstWeek % 4) || (code == "EM" && monthDay)
+            || (code == "EOM" && monthDay && m % 2 == 1) || (code == "EEM" && monthDay && m % 2 == 0)
+            || (code == "EQ" && monthDay && m % 3 == first.month() % 3)
+            || (code == "EHY" && monthDay && m % 6 == first.month() % 6)
+            || (code == "EY" && monthDay && m == first.month());
+        if (due)
+            out.append(k);
+    }
+    return out;
+}
 
 AlertList::Row row(const QString& first, const QString& code, const QString& ahead,
     const QString& message = QStringLiteral("m"), const QString& colour = QStringLiteral("    FF"))
@@ -185,6 +217,8 @@ private slots:
         QTest::newRow("codes are case-sensitive") << mar10 << 3 << "10-3-2026"
                                                   << "ed"
                                                   << "30" << QList<int> {};
+        for (const char* nearCode : {"EFM", "EHW", "EOY", "EY ", "OO", "E"})
+            QTest::newRow(nearCode) << mar10 << 3 << "10-3-2026" << nearCode << "30" << QList<int> {};
         QTest::newRow("negative days ahead") << mar10 << 3 << "1-1-2020"
                                              << "ED"
                                              << "-5" << QList<int> {};
@@ -266,6 +300,90 @@ private slots:
         }
         QCOMPARE(sink.offsets(), (QList<int> {0, 1}));
         QCOMPARE(sink.events.back().message, QStringLiteral("before"));
+    }
+
+    // Finding each row's days directly gives what checking every day of the window gives.
+    void agreesWithAWalkOverEveryDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::newRow("turn of the year, week 53") << at(2026, 12, 24, 9);
+        QTest::newRow("leap February") << at(2024, 2, 20, 13);
+        QTest::newRow("new year's eve, late") << at(2027, 12, 31, 23, 59);
+        QTest::newRow("noon") << at(2026, 3, 10, 12);
+        QTest::newRow("end of a 31-day month") << at(2025, 7, 31, 8);
+    }
+    void agreesWithAWalkOverEveryDay()
+    {
+        QFETCH(QDateTime, now);
+        const QStringList codes = {"O", "ED", "EW", "EOW", "EEW", "EFW", "EM", "EOM", "EEM", "EQ", "EHY", "EY"};
+        QRandomGenerator rng(42);
+        for (int i = 0; i < 3000; ++i) {
+            const QString code = codes[int(rng.bounded(qsizetype(codes.size())))];
+            const QDate first = i % 3 == 0 ? now.date().addDays(rng.bounded(-800, 100))
+                                           : QDate(1940, 1, 1).addDays(rng.bounded(365 * 90));
+            const int ahead = int(rng.bounded(i % 5 == 0 ? 400 : 40));
+            const int daysAfter = int(rng.bounded(11));
+            const QList<int> got = run(now, daysAfter, {row(first.toString("d-M-yyyy"), code, QString::number(ahead))});
+            const QList<int> expected = walkEveryDay(first, code, ahead, daysAfter, now);
+            if (got != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 %2 ahead %3 after %4").arg(first.toString(Qt::ISODate), code)
+                                     .arg(ahead)
+                                     .arg(daysAfter)));
+        }
+    }
+
+    // Rows that are still the file's records are read from their values; the events are those of
+    // the same rows as texts.
+    void recordsGiveTheEventsOfTheirTexts_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("numeric") << "d-M-yyyy";
+        QTest::newRow("month names") << "dd-MMM-yyyy";
+        QTest::newRow("two-digit years") << "d/M/yy";
+    }
+    void recordsGiveTheEventsOfTheirTexts()
+    {
+        QFETCH(QString, pattern);
+        const LocaleDates locale = TestSupport::englishDates(pattern);
+        const DateText dates(locale, Language::English);
+        const QDateTime now = at(2026, 12, 24, 9);
+        const QList<QByteArray> codes = {"O", "ED", "EW", "EOW", "EEW", "EFW", "EM", "EOM", "EEM", "EQ", "EHY", "EY",
+            "X", "", "ed"};
+        const QList<QByteArray> messages = {"pay", "", QByteArray("a\0b", 3), "caf\xe9 \x80", "zz"};
+        QRandomGenerator rng(7);
+        QByteArray file;
+        for (int i = 0; i < 2000; ++i) {
+            DataFile::RecordValues v;
+            v.firstDate = i % 50 == 0 ? 0.0 : DateValue::fromDate(QDate(1960, 1, 1).addDays(rng.bounded(365 * 70)));
+            v.whenCode = codes[int(rng.bounded(qsizetype(codes.size())))];
+            v.daysAhead = static_cast<quint16>(rng.bounded(i % 7 == 0 ? 100 : 32));
+            v.customColour = true;
+            v.colour = static_cast<qint32>(rng.generate());
+            v.message = messages[int(rng.bounded(qsizetype(messages.size())))];
+            file += DataFile::encodeRecord(v);
+        }
+        QBuffer in(&file);
+        in.open(QIODevice::ReadOnly);
+        AlertList records;
+        DataFile::LoadOptions options;
+        options.now = DateValue::fromDateTime(now);
+        DataFile::read(in, records, dates, options);
+        QVERIFY(records.record(1));
+        AlertList texts;
+        texts.setRows(records.rows());
+        QVERIFY(!texts.record(1));
+
+        RecordingSink fromRecords;
+        RecordingSink fromTexts;
+        ComputeDueAlerts(records, dates, 10, now, fromRecords);
+        ComputeDueAlerts(texts, dates, 10, now, fromTexts);
+        QVERIFY(fromRecords.events.size() > 500);
+        QCOMPARE(fromRecords.events.size(), fromTexts.events.size());
+        for (size_t i = 0; i < fromTexts.events.size(); ++i) {
+            QCOMPARE(fromRecords.events[i].offset, fromTexts.events[i].offset);
+            QCOMPARE(fromRecords.events[i].message, fromTexts.events[i].message);
+            QCOMPARE(fromRecords.events[i].colour, fromTexts.events[i].colour);
+        }
     }
 
     void monthNameDates()

@@ -230,14 +230,18 @@ private slots:
     {
         QTest::addColumn<bool>("custom");
         QTest::addColumn<bool>("messageFirst");
-        QTest::newRow("fixed colours") << false << false;
-        QTest::newRow("custom colours") << true << false;
-        QTest::newRow("message first") << false << true;
+        QTest::addColumn<int>("far");
+        QTest::newRow("fixed colours") << false << false << 500;
+        QTest::newRow("custom colours") << true << false << 500;
+        QTest::newRow("message first") << false << true << 500;
+        // Day codes of five digits keep four: different days share an order code.
+        QTest::newRow("order codes cut to four") << false << false << 10000;
     }
     void deliverOrderIsPlainByteOrder()
     {
         QFETCH(bool, custom);
         QFETCH(bool, messageFirst);
+        QFETCH(int, far);
         if (messageFirst)
             setSlots({"#Message ", "#Period ", "#Date "});
         m_builder.setCustomColour(custom);
@@ -253,7 +257,7 @@ private slots:
         for (int i = 0; i < 600; ++i) {
             if (i == 300) // a second set of words halfway: same days, different starts
                 m_phrases.setWord(PhraseTable::Text1, QStringLiteral("(("));
-            const int dayCode = int(next(5)) * 3 + (next(10) == 0 ? 500 : 0);
+            const int dayCode = int(next(5)) * 3 + (next(10) == 0 ? far + int(next(10)) : 0);
             m_builder.BuildAlertLine(
                 dayCode, messages[int(next(quint32(messages.size())))], colours[int(next(quint32(colours.size())))]);
         }

@@ -66,6 +66,31 @@ private slots:
         QFETCH(int, days);
         QCOMPARE(DaysInMonth(year, month), days);
     }
+
+    void civilDatesAgreeWithQDate_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("the first years") << QDate(1, 1, 1) << QDate(4, 12, 31);
+        QTest::newRow("around 1600") << QDate(1599, 1, 1) << QDate(1601, 3, 1);
+        QTest::newRow("around day 0") << QDate(1899, 1, 1) << QDate(1901, 3, 1);
+        QTest::newRow("1999 to 2101") << QDate(1999, 1, 1) << QDate(2101, 3, 1);
+        QTest::newRow("the last years") << QDate(9996, 1, 1) << QDate(9999, 12, 31);
+        QTest::newRow("beyond, by QDate") << QDate(10000, 1, 1) << QDate(10000, 3, 1);
+    }
+    void civilDatesAgreeWithQDate()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        for (QDate d = from; d <= to; d = d.addDays(1)) {
+            const auto day = static_cast<qint64>(DateValue::fromDate(d));
+            const CivilDate c = civilFromDay(day);
+            if (c.year != d.year() || c.month != d.month() || c.day != d.day())
+                QFAIL(qPrintable(d.toString(Qt::ISODate)));
+            if (dayFromCivil(d.year(), d.month(), d.day()) != day)
+                QFAIL(qPrintable(d.toString(Qt::ISODate)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWeekNumber)

@@ -13,6 +13,8 @@ private slots:
     void knownCharacters();
     void outsideCharacters_data();
     void outsideCharacters();
+    void utf8IsThatOfTheDecodedText_data();
+    void utf8IsThatOfTheDecodedText();
 };
 
 void TestWin1252::allBytesRoundTrip()
@@ -73,6 +75,28 @@ void TestWin1252::outsideCharacters()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(Win1252::encode(text), bytes);
+}
+
+void TestWin1252::utf8IsThatOfTheDecodedText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray all(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<char>(i);
+    QTest::newRow("every byte") << all;
+    QTest::newRow("ascii, longer than a word") << QByteArray("Tomorrow ( Tue 8 Dec 2026 ) pay taxes ");
+    QTest::newRow("one high byte after a word") << QByteArray("birthday of \xC9lise");
+    QTest::newRow("euro at the end") << QByteArray("12345678\x80");
+    QTest::newRow("nul") << QByteArray("a\0b", 3);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestWin1252::utf8IsThatOfTheDecodedText()
+{
+    QFETCH(QByteArray, bytes);
+    QByteArray out("kept ");
+    Win1252::appendUtf8(out, bytes);
+    QCOMPARE(out, "kept " + Win1252::decode(bytes).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestWin1252)

@@ -1,0 +1,70 @@
+#include "model/AlertRecords.h"
+
+#include "model/DateText.h"
+#include "platform/Win1252.h"
+
+#include <algorithm>
+
+// Room that is reserved but never written costs no memory; growing a large vector costs a copy.
+void AlertRecords::reserve(size_t records)
+{
+    m_records.reserve(records);
+    m_messages.reserve(records * 255);
+    m_dateEnds.reserve(records);
+    m_dateChars.reserve(records * 16);
+}
+
+quint32 AlertRecords::addFirstDateText(QStringView text)
+{
+    m_dateChars.insert(m_dateChars.end(), text.utf16(), text.utf16() + text.size());
+    m_dateEnds.push_back(static_cast<quint32>(m_dateChars.size()));
+    return static_cast<quint32>(m_dateEnds.size() - 1);
+}
+
+void AlertRecords::append(
+    quint32 firstDate, QByteArrayView when, quint16 daysAhead, qint32 colour, QByteArrayView message)
+{
+    Record r {};
+    r.firstDate = firstDate;
+    r.messageAt = static_cast<quint32>(m_messages.size());
+    r.colour = colour;
+    r.daysAhead = daysAhead;
+    r.messageLength = static_cast<quint8>(std::min<qsizetype>(message.size(), 255));
+    r.whenLength = static_cast<quint8>(std::min<qsizetype>(when.size(), 3));
+    std::copy_n(when.data(), r.whenLength, r.when.begin());
+    m_messages.insert(m_messages.end(), message.data(), message.data() + r.messageLength);
+    m_records.push_back(r);
+}
+
+QStringView AlertRecords::firstDateText(const Record& r) const
+{
+    const quint32 start = r.firstDate == 0 ? 0 : m_dateEnds[r.firstDate - 1];
+    return QStringView(m_dateChars.data() + start, m_dateEnds[r.firstDate] - start);
+}
+
+std::array<QString, 6> AlertRecords::cellTexts(const Record& r) const
+{
+    m_dateTexts.resize(m_dateEnds.size());
+    QString& date = m_dateTexts[r.firstDate];
+    if (date.isNull())
+        date = firstDateText(r).toString();
+
+    const QByteArrayView code = when(r);
+    const auto known
+        = std::find_if(m_codeTexts.begin(), m_codeTexts.end(), [&code](const auto& c) { return c.first == code; });
+    // Odd codes of a damaged file are not kept, so the search stays short.
+    QString codeText = known != m_codeTexts.end() ? known->second : Win1252::decode(code);
+    if (known == m_codeTexts.end() && m_codeTexts.size() < 32)
+        m_codeTexts.emplace_back(code.toByteArray(), codeText);
+
+    QString ahead;
+    if (r.daysAhead < m_numberTexts.size()) {
+        if (m_numberTexts[r.daysAhead].isNull())
+            m_numberTexts[r.daysAhead] = QString::number(r.daysAhead);
+        ahead = m_numberTexts[r.daysAhead];
+    } else {
+        ahead = QString::number(r.daysAhead);
+    }
+    return {date, codeText, ahead, Win1252::decode(message(r)), QString(),
+        ColourValueToText(static_cast<quint32>(r.colour))};
+}
