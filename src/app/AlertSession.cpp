@@ -130,6 +130,21 @@ void AlertSession::reloadPhraseTable()
         m_p.ui.showError(QStringLiteral("Unable to write to %1").arg(path));
 }
 
+bool AlertSession::savePhraseTableFile()
+{
+    const QString path = m_p.settings.dataFolder + m_p.state.phraseFileName;
+    QByteArray existing;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        existing = f.readAll();
+    f.close();
+    QDir().mkpath(m_p.settings.dataFolder);
+    if (ops().write(path, PhraseFile::SavePhraseTable(existing, m_p.phrases)))
+        return true;
+    m_p.ui.showError(QStringLiteral("Unable to write to %1").arg(path));
+    return false;
+}
+
 void AlertSession::ComputeDueAlerts()
 {
     if (!m_p.state.dataLoaded)

@@ -43,6 +43,9 @@ public:
     void StoreFileName(const QString& name);
     // Reloads the phrase table from the data folder; initialises a file without word order.
     void reloadPhraseTable();
+    // Writes the word order and words into the phrase table file of the data folder, keeping any other
+    // sections of the file. Reports a failure to the user and returns false.
+    bool savePhraseTableFile();
 
     const DateText& dateText() const { return m_dateText; }
     SentenceBuilder& builder() { return m_builder; }

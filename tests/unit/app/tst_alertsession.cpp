@@ -115,6 +115,7 @@ private slots:
     void failedStepLeavesEveryFile();
     void fileNameRules_data();
     void fileNameRules();
+    void phraseTableFileKeepsOtherSections();
 };
 
 void TestAlertSession::loadShowsTheDueAlerts()
@@ -309,6 +310,25 @@ void TestAlertSession::fileNameRules()
     QFETCH(QString, name);
     QTEST(AlertSession::fileBase(name), "base");
     QTEST(AlertSession::dataFileNameFromChoice(name), "chosen");
+}
+
+void TestAlertSession::phraseTableFileKeepsOtherSections()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.trn"), "[Mine]\r\nkept=yes\r\n");
+    f.phrases.setWord(PhraseTable::Today, QStringLiteral("vandaag"));
+    QVERIFY(f.session.savePhraseTableFile());
+    const QByteArray written = f.bytes(QStringLiteral("KalventoE.trn"));
+    QVERIFY(written.contains("kept=yes"));
+    QVERIFY(written.contains("vandaag"));
+
+    FailingOps failing;
+    failing.failWrites = true;
+    f.session.setFileOps(&failing);
+    f.phrases.setWord(PhraseTable::Today, QStringLiteral("heden"));
+    QVERIFY(!f.session.savePhraseTableFile());
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.trn")), written);
+    QCOMPARE(f.ui.errors.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAlertSession)
