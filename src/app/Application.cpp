@@ -6,6 +6,8 @@
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
+#include "engine/TranslateForm.h"
+#include "engine/WordOrderForm.h"
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
 #include "support/BrowseForm.h"
@@ -44,6 +46,13 @@ Application::Application(const Options& options, Language language)
     main->setOptionsForm(m_optionsForm.get());
     m_editForm->placeFromSettings();
     main->setEditForm(m_editForm.get());
+
+    m_translateForm = std::make_unique<TTranslateForm>(language, m_phrases, m_help, main->helpFile(), main);
+    m_translateForm->setSaveAll([main] { return main->session().SpeedSaveClick(); });
+    m_wordOrderForm = std::make_unique<TWordOrderForm>(language, m_phrases, main->session().builder(), m_clock,
+        m_help, main->helpFile(), *m_translateForm, main);
+    m_wordOrderForm->setSavePhraseTable([main] { return main->session().savePhraseTableFile(); });
+    main->setWordOrderForm(m_wordOrderForm.get());
 
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());

@@ -23,6 +23,8 @@ class TCalendarDlg;
 class TEditForm;
 class TPrintForm;
 class TPropForm;
+class TTranslateForm;
+class TWordOrderForm;
 
 class Application
 {
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<TPrintForm> m_printForm;
     std::unique_ptr<TEditForm> m_editForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
+    std::unique_ptr<TTranslateForm> m_translateForm;
+    std::unique_ptr<TWordOrderForm> m_wordOrderForm;
     std::unique_ptr<TMessageForm> m_messageForm;
     std::unique_ptr<TBrowseForm> m_browseForm;
 };

@@ -9,6 +9,7 @@
 #include "platform/Help.h"
 #include "platform/Sound.h"
 #include "edit/EditForm.h"
+#include "engine/WordOrderForm.h"
 #include "settings/OptionsForm.h"
 #include "platform/SystemInfo.h"
 #include "support/FileDialog.h"
@@ -424,6 +425,10 @@ void TMainForm::SpeedEditClick()
 void TMainForm::SpeedTransClick()
 {
     stopShutOff();
+    if (m_wordOrderForm) {
+        m_wordOrderForm->setCaptionPrefix(windowTitle());
+        m_wordOrderForm->exec();
+    }
     UpdateButtons();
     m_session.ComputeDueAlerts();
 }
@@ -575,4 +580,10 @@ void TMainForm::openEditWindow()
         return;
     m_editForm->setCaptionPrefix(windowTitle());
     m_editForm->exec();
+}
+
+void TMainForm::setWordOrderForm(TWordOrderForm* form)
+{
+    m_wordOrderForm = form;
+    setWindowAvailable(Window::WordOrder, form != nullptr);
 }

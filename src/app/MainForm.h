@@ -13,6 +13,7 @@ class SoundPlayer;
 class TMessageForm;
 class TOptionsForm;
 class TEditForm;
+class TWordOrderForm;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -50,6 +51,7 @@ public:
     void setMessageForm(TMessageForm* form);
     void setOptionsForm(TOptionsForm* form);
     void setEditForm(TEditForm* form);
+    void setWordOrderForm(TWordOrderForm* form);
     void setWindowAvailable(Window window, bool available);
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
@@ -121,6 +123,7 @@ private:
     QPointer<TMessageForm> m_messageForm;
     TOptionsForm* m_optionsForm = nullptr;
     TEditForm* m_editForm = nullptr;
+    TWordOrderForm* m_wordOrderForm = nullptr;
     QString m_helpFile;
 
     QWidget* m_speedPanel = nullptr;

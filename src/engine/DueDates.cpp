@@ -169,19 +169,27 @@ private:
     std::vector<int> m_weeks;
 };
 
-// The first dates of rows that are still records, read once per distinct text.
+// The first dates of rows that are still records: read once per distinct day from the text the
+// row shows, or taken as they are where that text reads back to its own day.
 class FirstDates
 {
 public:
     FirstDates(const AlertRecords& records, const DateText& dates, double nowValue)
-        : m_records(records), m_dates(dates), m_now(nowValue), m_values(records.firstDateTextCount()),
-          m_known(records.firstDateTextCount(), false)
+        : m_records(records)
+        , m_dates(dates)
+        , m_now(nowValue)
+        , m_readBack(records.firstDatesReadBack(dates.dates()))
+        , m_values(records.firstDateTextCount())
+        , m_known(records.firstDateTextCount(), false)
     { }
 
     double of(const AlertRecords::Record& r)
     {
+        const qint32 day = m_records.firstDay(r);
+        if (m_readBack && day >= kFirstReadBackDay && day < kPastReadBackDay)
+            return day;
         if (!m_known[r.firstDate]) {
-            const QStringView text = m_records.firstDateText(r);
+            const QString& text = m_records.firstDateText(r);
             m_values[r.firstDate] = text.isEmpty() ? m_now : m_dates.ParseDateText(text);
             m_known[r.firstDate] = true;
         }
@@ -189,9 +197,13 @@ public:
     }
 
 private:
+    // 1 January of the year 1 to 31 December 9999.
+    static constexpr qint32 kFirstReadBackDay = -693593;
+    static constexpr qint32 kPastReadBackDay = 2958466;
     const AlertRecords& m_records;
     const DateText& m_dates;
     double m_now;
+    bool m_readBack;
     std::vector<double> m_values;
     std::vector<bool> m_known;
 };

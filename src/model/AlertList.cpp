@@ -111,13 +111,6 @@ void AlertList::setRecords(AlertRecords&& records)
     endResetModel();
 }
 
-const AlertRecords::Record* AlertList::record(int row) const
-{
-    if (row < 1 || row >= gridRowCount() || m_rows[row - 1].record == kNoRecord)
-        return nullptr;
-    return &m_records[m_rows[row - 1].record];
-}
-
 bool AlertList::isEmptyForSave() const
 {
     return m_rows.empty() || (m_rows.size() == 1 && cell(Message, 1).isEmpty());

@@ -41,7 +41,12 @@ public:
     // The record of a row (1-based) that still holds what its record says; null once a cell of
     // it was changed, and for rows that did not come from records. Readers that only need the
     // values can take them from here without turning the row into texts.
-    const AlertRecords::Record* record(int row) const;
+    const AlertRecords::Record* record(int row) const
+    {
+        if (row < 1 || row >= gridRowCount() || m_rows[row - 1].record == kNoRecord)
+            return nullptr;
+        return &m_records[m_rows[row - 1].record];
+    }
     const AlertRecords& records() const { return m_records; }
 
     // No alerts: the header alone, or the header and one row with an empty message.

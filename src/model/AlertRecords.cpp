@@ -1,24 +1,25 @@
 #include "model/AlertRecords.h"
 
 #include "model/DateText.h"
+#include "platform/DateValue.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
+
+AlertRecords::AlertRecords(const LocaleDates& dates) : m_dates(std::make_shared<LocaleDates>(dates)) { }
 
 // Room that is reserved but never written costs no memory; growing a large vector costs a copy.
 void AlertRecords::reserve(size_t records)
 {
     m_records.reserve(records);
     m_messages.reserve(records * 255);
-    m_dateEnds.reserve(records);
-    m_dateChars.reserve(records * 16);
+    m_firstDays.reserve(records);
 }
 
-quint32 AlertRecords::addFirstDateText(QStringView text)
+quint32 AlertRecords::addFirstDay(qint32 day)
 {
-    m_dateChars.insert(m_dateChars.end(), text.utf16(), text.utf16() + text.size());
-    m_dateEnds.push_back(static_cast<quint32>(m_dateChars.size()));
-    return static_cast<quint32>(m_dateEnds.size() - 1);
+    m_firstDays.push_back(day);
+    return static_cast<quint32>(m_firstDays.size() - 1);
 }
 
 void AlertRecords::append(
@@ -36,18 +37,24 @@ void AlertRecords::append(
     m_records.push_back(r);
 }
 
-QStringView AlertRecords::firstDateText(const Record& r) const
+const QString& AlertRecords::firstDateText(const Record& r) const
 {
-    const quint32 start = r.firstDate == 0 ? 0 : m_dateEnds[r.firstDate - 1];
-    return QStringView(m_dateChars.data() + start, m_dateEnds[r.firstDate] - start);
+    m_dateTexts.resize(m_firstDays.size());
+    QString& text = m_dateTexts[r.firstDate];
+    if (text.isNull() && m_dates)
+        text = m_dates->formatShort(DateValue::toDate(firstDay(r)));
+    return text;
+}
+
+bool AlertRecords::firstDatesReadBack(const LocaleDates& dates) const
+{
+    return m_dates && m_dates->shortDatePattern() == dates.shortDatePattern()
+        && DatePattern(m_dates->shortDatePattern()).readsBackNumerically();
 }
 
 std::array<QString, 6> AlertRecords::cellTexts(const Record& r) const
 {
-    m_dateTexts.resize(m_dateEnds.size());
-    QString& date = m_dateTexts[r.firstDate];
-    if (date.isNull())
-        date = firstDateText(r).toString();
+    const QString& date = firstDateText(r);
 
     const QByteArrayView code = when(r);
     const auto known

@@ -46,35 +46,31 @@ qint64 readFully(QIODevice& in, char* buffer, qint64 size, bool& failed)
     return got;
 }
 
-// The first-date text of each distinct day is made once; open addressing from the day to its text.
-class FirstDateTexts
+// Records of the same first day share it; open addressing from the day to its index.
+class FirstDays
 {
 public:
-    FirstDateTexts(const DateText& dates, AlertRecords& records, qint64 expectedRecords)
-        : m_dates(dates)
-        , m_records(records)
+    FirstDays(AlertRecords& records, qint64 expectedRecords)
+        : m_records(records)
         , m_slots(std::bit_ceil(static_cast<size_t>(std::clamp<qint64>(expectedRecords, 8, 1 << 16))),
               Slot {0, kFree})
     { }
 
-    // Days of the years 1 to 9999 only: other first dates were replaced by the present moment.
-    quint32 textOf(qint32 day)
+    quint32 indexOf(qint32 day)
     {
         for (size_t i = slotOf(day);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot& slot = m_slots[i];
-            if (slot.text == kFree) {
+            if (slot.index == kFree) {
                 if (m_used * 2 >= m_slots.size()) {
                     grow();
-                    return textOf(day);
+                    return indexOf(day);
                 }
-                m_text.truncate(0);
-                m_dates.appendText(m_text, day);
-                slot = {day, m_records.addFirstDateText(m_text)};
+                slot = {day, m_records.addFirstDay(day)};
                 ++m_used;
-                return slot.text;
+                return slot.index;
             }
             if (slot.day == day)
-                return slot.text;
+                return slot.index;
         }
     }
 
@@ -83,7 +79,7 @@ private:
     struct Slot
     {
         qint32 day;
-        quint32 text;
+        quint32 index;
     };
     size_t slotOf(qint32 day) const
     {
@@ -94,20 +90,18 @@ private:
         std::vector<Slot> old(m_slots.size() * 2, Slot {0, kFree});
         old.swap(m_slots);
         for (const Slot& s : old) {
-            if (s.text == kFree)
+            if (s.index == kFree)
                 continue;
             size_t i = slotOf(s.day);
-            while (m_slots[i].text != kFree)
+            while (m_slots[i].index != kFree)
                 i = (i + 1) & (m_slots.size() - 1);
             m_slots[i] = s;
         }
     }
 
-    const DateText& m_dates;
     AlertRecords& m_records;
     std::vector<Slot> m_slots;
     size_t m_used = 0;
-    QString m_text;
 };
 
 // The first date a row shows: the old day-number form converted, 0 the present moment. A value
@@ -128,14 +122,14 @@ double loadedFirstDate(double stored, double now)
 LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const LoadOptions& options)
 {
     LoadResult result;
-    AlertRecords records;
+    AlertRecords records(dates.dates());
     qint64 expected = 1024;
     if (!in.isSequential()) {
         expected = std::clamp<qint64>((in.size() - in.pos()) / kRecordSize, 0, 1 << 17);
         records.reserve(static_cast<size_t>(expected));
     }
 
-    FirstDateTexts firstDates(dates, records, expected);
+    FirstDays firstDays(records, expected);
     bool customColour = list.customColour();
     bool failed = false;
     qint64 recordsRead = 0;
@@ -164,7 +158,7 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
 
             const auto day = static_cast<qint32>(DateValue::dayNumber(loadedFirstDate(stored, options.now)));
             const int messageLength = static_cast<unsigned char>(record[kMessageLengthAt]);
-            records.append(firstDates.textOf(day), QByteArrayView(record + kWhenAt, whenLength), daysAhead,
+            records.append(firstDays.indexOf(day), QByteArrayView(record + kWhenAt, whenLength), daysAhead,
                 qFromLittleEndian<qint32>(record + kColourAt), QByteArrayView(record + kMessageAt, messageLength));
             customColour = record[kCustomColourAt] != 0;
         }

@@ -163,8 +163,3 @@ QString DateText::toText(double value) const
 {
     return m_dates.formatShort(DateValue::toDate(value));
 }
-
-void DateText::appendText(QString& out, double value) const
-{
-    m_dates.appendShort(out, DateValue::toDate(value));
-}

@@ -38,7 +38,6 @@ public:
     double ParseDateText(QStringView text) const;
     // The short date text of a value, date only.
     QString toText(double value) const;
-    void appendText(QString& out, double value) const;
 
 private:
     const LocaleDates& m_dates;

@@ -88,6 +88,30 @@ void DatePattern::findPartOrder()
     }
 }
 
+bool DatePattern::readsBackNumerically() const
+{
+    if (m_tokens.size() != 5 || m_separator.isLetterOrNumber() || m_separator.isSpace())
+        return false;
+    bool day = false, month = false, year = false;
+    for (size_t i = 0; i < m_tokens.size(); ++i) {
+        const Token& t = m_tokens[i];
+        if (i % 2 == 1) {
+            if (t.field != Field::Literal || t.literal != QString(m_separator))
+                return false;
+            continue;
+        }
+        switch (t.field) {
+        case Field::Day:
+        case Field::Day2: day = true; break;
+        case Field::Month:
+        case Field::Month2: month = true; break;
+        case Field::Year4: year = true; break;
+        default: return false;
+        }
+    }
+    return day && month && year;
+}
+
 bool DatePattern::hasMonthName() const
 {
     for (const Token& t : m_tokens) {

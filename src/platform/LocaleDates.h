@@ -49,6 +49,9 @@ public:
     enum class Part : quint8 { Day, Month, Year };
     const std::array<Part, 3>& partOrder() const { return m_order; }
     int partCount() const { return m_partCount; }
+    // Day, month and four-digit year in numbers, split by one separator that is no letter, digit
+    // or blank: what the formatter writes of a date of the years 1 to 9999, the parser reads back.
+    bool readsBackNumerically() const;
 
 private:
     void findPartOrder();
@@ -80,7 +83,6 @@ public:
 
     QString format(QDate date, const DatePattern& pattern) const;
     void appendFormatted(QString& out, QDate date, const DatePattern& pattern) const;
-    void appendShort(QString& out, QDate date) const { appendFormatted(out, date, m_short); }
     QString format(QDate date, QStringView pattern) const { return format(date, DatePattern(pattern)); }
     QString formatShort(QDate date) const { return format(date, m_short); }
     QString formatLong(QDate date) const { return format(date, m_long); }

@@ -107,6 +107,7 @@ private slots:
     void read();
     void readFixedBytes();
     void readCustomColour();
+    void editedRowsLeaveTheirRecords();
     void readError();
     void readOddFirstDates_data();
     void readOddFirstDates();
@@ -272,6 +273,33 @@ void TestDataFile::readCustomColour()
     // Without a row the flag stays as it was.
     QCOMPARE(load(QByteArray(), true), true);
     QCOMPARE(load(record({.date = kApril24 - 40, .code = "O", .flag = 0}), true), true);
+}
+
+// Loaded rows keep their records, and their cells are made from them, until a cell changes.
+void TestDataFile::editedRowsLeaveTheirRecords()
+{
+    QByteArray bytes = record({.message = "first"}) + record({.code = "EM", .message = "second"});
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    AlertList list;
+    DataFile::read(in, list, m_text, {.defaultDaysAhead = 30, .now = kNow});
+    QVERIFY(list.record(1) && list.record(2));
+    QCOMPARE(list.cell(AlertList::Message, 1), QStringLiteral("first"));
+    QCOMPARE(list.cell(AlertList::When, 2), QStringLiteral("EM"));
+    list.setCell(AlertList::Message, 1, QStringLiteral("first"));
+    QVERIFY(list.record(1));
+
+    list.setCell(AlertList::Message, 1, QStringLiteral("changed"));
+    QVERIFY(!list.record(1));
+    QVERIFY(list.record(2));
+    QCOMPARE(rowsOf(list),
+        (Rows {row("24-4-2024", "EY", "30", "changed"), row("24-4-2024", "EM", "30", "second")}));
+
+    list.setGridRowCount(4);
+    QVERIFY(!list.record(3));
+    QCOMPARE(rowsOf(list).back(), kEmptyRow);
+    list.setGridRowCount(3);
+    QVERIFY(list.record(2));
 }
 
 void TestDataFile::readError()

@@ -20,6 +20,8 @@ private slots:
     void parse_data();
     void parse();
     void parseErrorText();
+    void readsBackNumerically_data();
+    void readsBackNumerically();
 };
 
 void TestLocaleDates::format_data()
@@ -166,6 +168,40 @@ void TestLocaleDates::parseErrorText()
         } catch (const UserError& e) {
             QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid date").arg(text));
         }
+    }
+}
+
+// Patterns that promise it read back every date they write; the others need not.
+void TestLocaleDates::readsBackNumerically_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("promised");
+    QTest::newRow("d-M-yyyy") << "d-M-yyyy" << true;
+    QTest::newRow("M/d/yyyy") << "M/d/yyyy" << true;
+    QTest::newRow("dd.MM.yyyy") << "dd.MM.yyyy" << true;
+    QTest::newRow("yyyy-MM-dd") << "yyyy-MM-dd" << true;
+    QTest::newRow("two-digit year") << "d-M-yy" << false;
+    QTest::newRow("month name") << "dd-MMM-yyyy" << false;
+    QTest::newRow("day name") << "ddd d-M-yyyy" << false;
+    QTest::newRow("two separators") << "d-M/yyyy" << false;
+    QTest::newRow("doubled separator") << "d--M--yyyy" << false;
+    QTest::newRow("blank separator") << "d M yyyy" << false;
+    QTest::newRow("no year") << "d-M" << false;
+    QTest::newRow("day twice") << "d-d-yyyy" << false;
+    QTest::newRow("literal at the end") << "d-M-yyyy-" << false;
+}
+void TestLocaleDates::readsBackNumerically()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, promised);
+    const DatePattern p(pattern);
+    QCOMPARE(p.readsBackNumerically(), promised);
+    if (!promised)
+        return;
+    const LocaleDates dates = TestSupport::englishDates(pattern);
+    for (QDate d(1, 1, 1); d.year() <= 9999; d = d.addDays(d.year() < 10 || d.year() > 9990 ? 1 : 97)) {
+        if (LocaleDates::tryParse(dates.formatShort(d), p) != d)
+            QFAIL(qPrintable(d.toString(Qt::ISODate)));
     }
 }
 
