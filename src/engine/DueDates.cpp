@@ -94,6 +94,7 @@ public:
         , m_first(-daysAfter)
         , m_tableFirst(std::max(m_first, kTableFirst))
         , m_firstDate(civilFromDay(m_today + m_first))
+        , m_firstMonthStart(dayFromCivil(m_firstDate.year, m_firstDate.month, 1) - m_today)
     {
         for (int k = m_tableFirst; k <= kTableLast; ++k)
             m_weeks.push_back(WeekNumber(static_cast<double>(m_today + k)));
@@ -141,7 +142,7 @@ private:
     {
         int year = m_firstDate.year;
         int month = m_firstDate.month;
-        for (qint64 monthStart = dayFromCivil(year, month, 1) - m_today; monthStart <= ahead;) {
+        for (qint64 monthStart = m_firstMonthStart; monthStart <= ahead;) {
             const int length = DaysInMonth(year, month);
             const qint64 k = monthStart + std::min(first.day, length) - 1;
             if (k >= m_first && k <= ahead && monthMatches(code, month, first.month))
@@ -165,7 +166,8 @@ private:
     double m_activationDay;
     int m_first;
     int m_tableFirst;
-    CivilDate m_firstDate;
+    CivilDate m_firstDate; // of the first day of the window
+    qint64 m_firstMonthStart; // the day offset of the first day of its month
     std::vector<int> m_weeks;
 };
 

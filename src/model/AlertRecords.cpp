@@ -1,3 +1,4 @@
+// Rows kept as the values of their records, and the cell texts made from them.
 #include "model/AlertRecords.h"
 
 #include "model/DateText.h"

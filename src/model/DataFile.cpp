@@ -7,7 +7,6 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>

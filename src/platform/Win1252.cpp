@@ -78,13 +78,22 @@ char* writeUtf8(QByteArrayView bytes, char* out)
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     auto* d = reinterpret_cast<unsigned char*>(out);
-    // ASCII a word at a time, until a byte from 0x80 on turns up.
+    // ASCII a word at a time, until a byte from 0x80 on turns up; the last word may overlap the
+    // one before it.
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
     for (; end - p >= 8; p += 8, d += 8) {
         quint64 word;
         std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ull)
+        if (word & kHighBits)
             break;
         std::memcpy(d, &word, 8);
+        if (end - p > 8 && end - p < 16) {
+            std::memcpy(&word, end - 8, 8);
+            if (!(word & kHighBits)) {
+                std::memcpy(d + (end - p) - 8, &word, 8);
+                return reinterpret_cast<char*>(d + (end - p));
+            }
+        }
     }
     for (; p != end; ++p) {
         const auto b = static_cast<unsigned char>(*p);

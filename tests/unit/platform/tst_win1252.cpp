@@ -85,6 +85,9 @@ void TestWin1252::utf8IsThatOfTheDecodedText_data()
         all[i] = static_cast<char>(i);
     QTest::newRow("every byte") << all;
     QTest::newRow("ascii, longer than a word") << QByteArray("Tomorrow ( Tue 8 Dec 2026 ) pay taxes ");
+    QTest::newRow("ascii, one word") << QByteArray("12345678");
+    QTest::newRow("ascii, two words") << QByteArray("1234567812345678");
+    QTest::newRow("high byte in an overlapping last word") << QByteArray("1234567812\xE9");
     QTest::newRow("one high byte after a word") << QByteArray("birthday of \xC9lise");
     QTest::newRow("euro at the end") << QByteArray("12345678\x80");
     QTest::newRow("nul") << QByteArray("a\0b", 3);
