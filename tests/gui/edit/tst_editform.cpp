@@ -1,4 +1,5 @@
 // The edit window: the grid over the alert list, its drawing, add, change, delete, menu and closing.
+#include "support/DialogDriver.h"
 #include "app/RunState.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
@@ -29,6 +30,8 @@
 #include <functional>
 #include <memory>
 
+using TestSupport::whenShown;
+
 namespace {
 
 class RecordingHelp final : public HelpService
@@ -43,21 +46,6 @@ public:
     QString file;
     QList<int> topics;
 };
-
-// Runs `step` once `dialog` is showing modally; steps may schedule the next showing in turn.
-void whenShown(QDialog& dialog, std::function<void()> step)
-{
-    auto* timer = new QTimer(&dialog);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog, step = std::move(step)] {
-        if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
-}
 
 // As a mouse gives it: a click, then the double click.
 void doubleClick(QWidget* widget, QPoint pos)

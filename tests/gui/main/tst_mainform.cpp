@@ -1,4 +1,5 @@
 // The main window: the start-up run, the alert display, the toolbar, the shut-off timer and closing.
+#include "support/DialogDriver.h"
 #include "support/TestSupport.h"
 #include "app/AlertMemo.h"
 #include "app/MainForm.h"
@@ -167,25 +168,6 @@ private slots:
     void optionsChangeTheRun();
     void editedAlertsAreShownAndSaved();
 };
-
-namespace {
-
-// Runs the step once the dialog is the active modal window.
-void whenShown(QDialog& dialog, std::function<void()> step)
-{
-    auto* timer = new QTimer(&dialog);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog, step = std::move(step)] {
-        if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
-}
-
-} // namespace
 
 void TestMainForm::showsAlertsInTheirColours()
 {

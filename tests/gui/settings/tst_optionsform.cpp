@@ -1,4 +1,5 @@
 // The options dialog: controls and texts, load and store, OK and Cancel, the data folder move and browsing.
+#include "support/DialogDriver.h"
 #include "app/RunState.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+
+using TestSupport::whenShown;
 
 namespace {
 
@@ -122,21 +125,6 @@ bool writeFileAt(const QString& path, const QByteArray& bytes, const QDateTime& 
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-// Runs act once the modal window is up; act must close it.
-void whenShown(QWidget& window, std::function<void()> act)
-{
-    auto* poll = new QTimer(&window);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, act] {
-        if (!window.isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act();
-    });
-    poll->start();
 }
 
 const QDateTime kOld = TestSupport::at(2024, 1, 10, 12);

@@ -1,4 +1,5 @@
 // The input dialog: caption, answer in and out by each way of closing, layout from the prompt, centring.
+#include "support/DialogDriver.h"
 #include "support/AskDlg.h"
 #include "support/ClrBtn.h"
 
@@ -9,22 +10,9 @@
 #include <QTimer>
 #include <functional>
 
-namespace {
+using TestSupport::whenShown;
 
-// Runs act once the modal dialog is up; it must close the dialog.
-void whenShown(TAskDlg& dlg, std::function<void()> act)
-{
-    auto* poll = new QTimer(&dlg);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, &dlg, [&dlg, poll, act] {
-        if (!dlg.isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act();
-    });
-    poll->start();
-}
+namespace {
 
 // Closes the dialog by Cancel at once, for tests that look at what Ask set up.
 bool askAndCancel(TAskDlg& dlg, const QString& prompt, const QString& title = QStringLiteral("Map"),
