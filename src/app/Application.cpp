@@ -29,37 +29,56 @@ Application::Application(const Options& options, Language language)
         QCoreApplication::exit(0);
     });
     TMainForm* main = m_mainForm.get();
-    // The dialogs that others keep references to are made first.
-    m_calendarDlg = std::make_unique<TCalendarDlg>(language, m_dates, m_clock, main);
-    m_propForm = std::make_unique<TPropForm>(
-        language, m_list, main->session().dateText(), m_settings, *m_calendarDlg, main);
-    m_printForm = std::make_unique<TPrintForm>(language, m_list, m_settings, m_dates, m_clock, main);
-    m_editForm = std::make_unique<TEditForm>(language, m_list, m_settings, m_state, main->session().dateText(),
-        *m_propForm, *m_printForm, m_help, main->helpFile(), main);
-    m_editForm->setClock(m_clock);
-    // The browse window is made before the options dialog, which keeps a pointer to it.
-    m_browseForm = std::make_unique<TBrowseForm>(language, m_store, main);
+    // The secondary windows are made on their first use, each with the ones it keeps references to.
+    m_calendarDlg.setFactory([this, main] {
+        return std::make_unique<TCalendarDlg>(m_language, m_dates, m_clock, main);
+    });
+    m_propForm.setFactory([this, main] {
+        return std::make_unique<TPropForm>(
+            m_language, m_list, main->session().dateText(), m_settings, *m_calendarDlg, main);
+    });
+    m_printForm.setFactory([this, main] {
+        return std::make_unique<TPrintForm>(m_language, m_list, m_settings, m_dates, m_clock, main);
+    });
+    m_editForm.setFactory([this, main] {
+        auto edit = std::make_unique<TEditForm>(m_language, m_list, m_settings, m_state, main->session().dateText(),
+            *m_propForm, *m_printForm, m_help, main->helpFile(), main);
+        edit->setClock(m_clock);
+        edit->placeFromSettings();
+        return edit;
+    });
+    m_browseForm.setFactory([this, main] {
+        auto browse = std::make_unique<TBrowseForm>(m_language, m_store, main);
+        browse->setTimedNotice([this](int top, int left, int height, int width, const QString& first,
+                                   const QString& second, int milliseconds) {
+            m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds);
+        });
+        return browse;
+    });
+    m_translateForm.setFactory([this, main] {
+        auto translate = std::make_unique<TTranslateForm>(m_language, m_phrases, m_help, main->helpFile(), main);
+        translate->setSaveAll([main] { return main->session().SpeedSaveClick(); });
+        return translate;
+    });
+    m_wordOrderForm.setFactory([this, main] {
+        auto wordOrder = std::make_unique<TWordOrderForm>(m_language, m_phrases, main->session().builder(), m_clock,
+            m_help, main->helpFile(), *m_translateForm, main);
+        wordOrder->setSavePhraseTable([main] { return main->session().savePhraseTableFile(); });
+        return wordOrder;
+    });
+
+    // The options dialog is made at start: making it loads the settings and applies them to the run.
     TOptionsForm::Context optionsContext { m_settings, m_store, m_list, m_state, language, m_dates, m_clock, m_help,
-        main->helpFile(), m_browseForm.get(), currentDesktopPaths(), [] { return SystemInfo::defaultDataFolder(); },
-        [main] { main->stopShutOff(); }, [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); }, {} };
+        main->helpFile(), [this] { return &*m_browseForm; }, currentDesktopPaths(),
+        [] { return SystemInfo::defaultDataFolder(); }, [main] { main->stopShutOff(); },
+        [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); }, {} };
     m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main);
     main->setOptionsForm(m_optionsForm.get());
-    m_editForm->placeFromSettings();
-    main->setEditForm(m_editForm.get());
-
-    m_translateForm = std::make_unique<TTranslateForm>(language, m_phrases, m_help, main->helpFile(), main);
-    m_translateForm->setSaveAll([main] { return main->session().SpeedSaveClick(); });
-    m_wordOrderForm = std::make_unique<TWordOrderForm>(language, m_phrases, main->session().builder(), m_clock,
-        m_help, main->helpFile(), *m_translateForm, main);
-    m_wordOrderForm->setSavePhraseTable([main] { return main->session().savePhraseTableFile(); });
-    main->setWordOrderForm(m_wordOrderForm.get());
+    main->provideEditForm([this] { return &*m_editForm; });
+    main->provideWordOrderForm([this] { return &*m_wordOrderForm; });
 
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());
-    m_browseForm->setTimedNotice([this](int top, int left, int height, int width, const QString& first,
-                                     const QString& second, int milliseconds) {
-        m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds);
-    });
 }
 
 Application::~Application()

@@ -1,4 +1,4 @@
-// The composition root of the program: the core objects of the run and every window, created once.
+// The composition root of the program: the core objects of the run and every window, each made once.
 #pragma once
 
 #include "app/RunState.h"
@@ -9,6 +9,7 @@
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"
 #include "settings/Settings.h"
+#include "support/OnFirstUse.h"
 
 #include <QStringList>
 
@@ -53,13 +54,13 @@ private:
     NoHelpViewer m_help;
     std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TMainForm> m_mainForm;
-    std::unique_ptr<TCalendarDlg> m_calendarDlg;
-    std::unique_ptr<TPropForm> m_propForm;
-    std::unique_ptr<TPrintForm> m_printForm;
-    std::unique_ptr<TEditForm> m_editForm;
+    OnFirstUse<TCalendarDlg> m_calendarDlg;
+    OnFirstUse<TPropForm> m_propForm;
+    OnFirstUse<TPrintForm> m_printForm;
+    OnFirstUse<TEditForm> m_editForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
-    std::unique_ptr<TTranslateForm> m_translateForm;
-    std::unique_ptr<TWordOrderForm> m_wordOrderForm;
+    OnFirstUse<TTranslateForm> m_translateForm;
+    OnFirstUse<TWordOrderForm> m_wordOrderForm;
     std::unique_ptr<TMessageForm> m_messageForm;
-    std::unique_ptr<TBrowseForm> m_browseForm;
+    OnFirstUse<TBrowseForm> m_browseForm;
 };

@@ -426,8 +426,9 @@ void TMainForm::SpeedTransClick()
 {
     stopShutOff();
     if (m_wordOrderForm) {
-        m_wordOrderForm->setCaptionPrefix(windowTitle());
-        m_wordOrderForm->exec();
+        TWordOrderForm* form = m_wordOrderForm();
+        form->setCaptionPrefix(windowTitle());
+        form->exec();
     }
     UpdateButtons();
     m_session.ComputeDueAlerts();
@@ -570,20 +571,31 @@ void TMainForm::refreshDateLabel()
 
 void TMainForm::setEditForm(TEditForm* form)
 {
-    m_editForm = form;
-    setWindowAvailable(Window::Edit, form != nullptr);
+    provideEditForm(form ? std::function<TEditForm*()>([form] { return form; }) : nullptr);
+}
+
+void TMainForm::provideEditForm(std::function<TEditForm*()> form)
+{
+    m_editForm = std::move(form);
+    setWindowAvailable(Window::Edit, bool(m_editForm));
 }
 
 void TMainForm::openEditWindow()
 {
     if (!m_editForm)
         return;
-    m_editForm->setCaptionPrefix(windowTitle());
-    m_editForm->exec();
+    TEditForm* form = m_editForm();
+    form->setCaptionPrefix(windowTitle());
+    form->exec();
 }
 
 void TMainForm::setWordOrderForm(TWordOrderForm* form)
 {
-    m_wordOrderForm = form;
-    setWindowAvailable(Window::WordOrder, form != nullptr);
+    provideWordOrderForm(form ? std::function<TWordOrderForm*()>([form] { return form; }) : nullptr);
+}
+
+void TMainForm::provideWordOrderForm(std::function<TWordOrderForm*()> form)
+{
+    m_wordOrderForm = std::move(form);
+    setWindowAvailable(Window::WordOrder, bool(m_wordOrderForm));
 }

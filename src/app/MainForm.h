@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class AlertMemo;
 class HelpService;
 class SoundPlayer;
@@ -52,6 +54,9 @@ public:
     void setOptionsForm(TOptionsForm* form);
     void setEditForm(TEditForm* form);
     void setWordOrderForm(TWordOrderForm* form);
+    // Windows made on their first use: the function makes the window or returns the one made before.
+    void provideEditForm(std::function<TEditForm*()> form);
+    void provideWordOrderForm(std::function<TWordOrderForm*()> form);
     void setWindowAvailable(Window window, bool available);
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
@@ -122,8 +127,8 @@ private:
     AlertSession m_session;
     QPointer<TMessageForm> m_messageForm;
     TOptionsForm* m_optionsForm = nullptr;
-    TEditForm* m_editForm = nullptr;
-    TWordOrderForm* m_wordOrderForm = nullptr;
+    std::function<TEditForm*()> m_editForm;
+    std::function<TWordOrderForm*()> m_wordOrderForm;
     QString m_helpFile;
 
     QWidget* m_speedPanel = nullptr;

@@ -154,7 +154,7 @@ void TOptionsForm::createControls()
     m_btnCancel = named<TClrBtn>(this, "BtnCancel");
     m_btnHelp = named<TClrBtn>(this, "BtnHelp");
 
-    m_btnBrowse->setEnabled(m_ctx.browse != nullptr);
+    m_btnBrowse->setEnabled(bool(m_ctx.browse));
 
     const QList<QWidget*> order {m_checkStart, m_pathEdit, m_btnBrowse, m_copyCheck, m_daysAfterSpin, m_daysAheadSpin,
         m_radioShort, m_radioLong, m_timerOnCheck, m_durationSpin, m_updateCheck, m_btnCheck, m_soundCheck, m_btnOk,
@@ -446,7 +446,7 @@ void TOptionsForm::BrowseBtnClick()
 {
     for (int i = 0; i < 100 && QGuiApplication::overrideCursor(); ++i)
         QGuiApplication::restoreOverrideCursor();
-    TBrowseForm* browse = m_ctx.browse;
+    TBrowseForm* browse = m_ctx.browse ? m_ctx.browse() : nullptr;
     if (!browse)
         return;
     browse->setPath(m_ctx.settings.dataFolder);

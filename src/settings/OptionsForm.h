@@ -46,8 +46,8 @@ public:
         const Clock& clock;
         HelpService& help;
         QString helpFile;
-        // Null: BtnBrowse is disabled.
-        TBrowseForm* browse = nullptr;
+        // Gives the browse window, made on first use; empty: BtnBrowse is disabled.
+        std::function<TBrowseForm*()> browse;
         DesktopPaths desktop;
         // Asked when "Path for files" is empty.
         std::function<QString()> defaultDataFolder;

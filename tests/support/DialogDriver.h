@@ -24,4 +24,20 @@ inline void whenShown(QWidget& window, std::function<void()> step)
     timer->start();
 }
 
+// The same for a window that the next call makes: found by its objectName once it is the active modal window.
+inline void whenShown(const QString& objectName, std::function<void(QWidget&)> step)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, objectName, step = std::move(step)] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible() || window->objectName() != objectName)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(*window);
+    });
+    timer->start();
+}
+
 } // namespace TestSupport

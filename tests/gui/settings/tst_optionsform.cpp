@@ -62,7 +62,7 @@ struct Fixture
     TOptionsForm& create()
     {
         TOptionsForm::Context c {settings, store, list, state, language, dates, clock, help, QStringLiteral("help.chm"),
-            browse, desktop, [this] { return folder(QStringLiteral("default")); }, [this] { ++stopCalls; },
+            browse ? std::function<TBrowseForm*()>([b = browse] { return b; }) : nullptr, desktop, [this] { return folder(QStringLiteral("default")); }, [this] { ++stopCalls; },
             [this] { ++listChangedCalls; }, [this] { ++dateLabelCalls; }, updateCheck};
         form = std::make_unique<TOptionsForm>(c);
         return *form;

@@ -1,0 +1,137 @@
+// The whole program in one process: its windows are made on first use, once, and open from the main window.
+#include "support/DialogDriver.h"
+#include "support/TestSupport.h"
+#include "app/Application.h"
+#include "app/MainForm.h"
+#include "edit/EditForm.h"
+#include "model/DataFile.h"
+#include "model/DateText.h"
+#include "engine/WordOrderForm.h"
+#include "settings/OptionsForm.h"
+#include "support/BrowseForm.h"
+#include "support/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace TestSupport;
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowsAreMadeOnFirstUseOnce_data();
+    void windowsAreMadeOnFirstUseOnce();
+    void optionsOpenTheBrowseWindow();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<Application> m_app;
+};
+
+void TestApplication::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    const QString config = m_home->filePath("config/Kalvento/");
+    const QString data = m_home->filePath("data/Kalvento/");
+    QVERIFY(QDir().mkpath(config));
+    QVERIFY(QDir().mkpath(data));
+    qputenv("XDG_CONFIG_HOME", m_home->filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", m_home->filePath("data").toLocal8Bit());
+    QVERIFY(writeFile(config + "Kalvento.ini",
+        "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"));
+    // One alert for tomorrow.
+    const LocaleDates dates = LocaleDates::system();
+    AlertList alerts(Language::English);
+    alerts.setGridRowCount(2);
+    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(QDate::currentDate().addDays(1)));
+    alerts.setCell(AlertList::When, 1, QStringLiteral("O"));
+    alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
+    alerts.setCell(AlertList::Message, 1, QStringLiteral("call home"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(DataFile::write(buffer, alerts, DateText(dates, Language::English), 30));
+    QVERIFY(writeFile(data + "KalventoE.dat", buffer.data()));
+
+    // The test's folder holds no help file.
+    MessageBox::clearNextAnswers();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    m_app = std::make_unique<Application>(Application::Options {}, Language::English);
+    QSignalSpy finished(&m_app->mainForm(), &TMainForm::startupFinished);
+    m_app->show();
+    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+}
+
+void TestApplication::cleanup()
+{
+    m_app.reset();
+    m_home.reset();
+}
+
+void TestApplication::windowsAreMadeOnFirstUseOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("closeButton");
+    QTest::newRow("edit") << "SpeedEdit" << "EditForm" << QString();
+    QTest::newRow("word order") << "SpeedTrans" << "WordOrderForm" << "CancelBtn";
+    QTest::newRow("options") << "SpeedOptions" << "OptionsForm" << "BtnCancel";
+}
+
+void TestApplication::windowsAreMadeOnFirstUseOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    QFETCH(QString, closeButton);
+    TMainForm& main = m_app->mainForm();
+    QVERIFY(main.findChild<TOptionsForm*>());
+    QVERIFY(!main.findChild<TEditForm*>());
+    QVERIFY(!main.findChild<TWordOrderForm*>());
+    QVERIFY(!main.findChild<TBrowseForm*>());
+
+    auto* speed = main.findChild<QToolButton*>(button);
+    QVERIFY(speed && speed->isEnabled());
+    QList<QWidget*> opened;
+    for (int i = 0; i < 2; ++i) {
+        whenShown(window, [&](QWidget& w) {
+            opened << &w;
+            if (closeButton.isEmpty())
+                static_cast<QDialog&>(w).reject();
+            else
+                w.findChild<QAbstractButton*>(closeButton)->click();
+        });
+        QTest::mouseClick(speed, Qt::LeftButton);
+        QCOMPARE(opened.size(), i + 1);
+    }
+    QCOMPARE(opened[0], opened[1]);
+    QCOMPARE(main.findChildren<QDialog*>(window).size(), 1);
+}
+
+void TestApplication::optionsOpenTheBrowseWindow()
+{
+    TMainForm& main = m_app->mainForm();
+    QString heading;
+    whenShown(QStringLiteral("OptionsForm"), [&](QWidget& options) {
+        whenShown(QStringLiteral("BrowseForm"), [&](QWidget& browse) {
+            heading = static_cast<TBrowseForm&>(browse).HeadingText();
+            browse.findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
+        });
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnBrowse"))->click();
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
+    });
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
+    QVERIFY(heading.startsWith(QStringLiteral("Select")));
+    QVERIFY(main.findChild<TBrowseForm*>());
+}
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"
