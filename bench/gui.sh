@@ -11,9 +11,11 @@ bin="$BUILD_DIR/bin"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A program folder of its own, so that the help files are found (no message box to answer).
-mkdir -p "$work/program"
+# A program folder of its own, so that the help files are found (no message box to answer),
+# with the modules beside it as in the build and an installation.
+mkdir -p "$work/program" "$work/lib/kalvento"
 cp "$bin/kalvento" "$bin/KalventoE.trn" "$bin/fanfare.wav" "$work/program/"
+cp "$BUILD_DIR"/lib/kalvento/*.so "$work/lib/kalvento/"
 for f in Kalvento_e.chm Kalvento_n.chm; do
     if [ -f "$bin/$f" ]; then cp "$bin/$f" "$work/program/"; else : >"$work/program/$f"; fi
 done

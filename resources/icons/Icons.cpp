@@ -1,6 +1,11 @@
 #include "Icons.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
+
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -18,10 +23,20 @@ constexpr std::array<std::pair<const char*, const char*>, 9> kToolbar = {{
     {"SpeedExit", "exit"},
 }};
 
-QIcon resourceIcon(const char* file)
+QIcon resourceIcon(const char* file, std::initializer_list<int> sizes)
 {
     initIcons();
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)));
+    QIcon icon;
+    for (int size : sizes) {
+        // Bare pixels, stored uncompressed: shown as they are, without a decoder.
+        const QResource pixels(QStringLiteral(":/icons/%1-%2.argb").arg(QLatin1String(file)).arg(size));
+        if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression
+            || pixels.size() != qint64(size) * size * 4)
+            continue;
+        const QImage image(pixels.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 } // namespace
@@ -39,7 +54,7 @@ QIcon toolbarIcon(const QString& name)
 {
     for (const auto& [button, file] : kToolbar) {
         if (name == QLatin1String(button))
-            return resourceIcon(file);
+            return resourceIcon(file, { 16, 24, 32, 48 });
     }
     return {};
 }
@@ -54,5 +69,5 @@ QStringList toolbarIconNames()
 
 QIcon applicationIcon()
 {
-    return resourceIcon("kalvento");
+    return resourceIcon("kalvento", { 16, 24, 32, 48, 64, 128, 256 });
 }

@@ -1,5 +1,8 @@
-// Renders an SVG icon to PNG files in a freedesktop icon theme layout: FOLDER/<n>x<n>/apps/NAME.png.
+// Renders an SVG icon at the given sizes: PNG files in a freedesktop icon theme layout,
+// FOLDER/<n>x<n>/apps/NAME.png, or with --raw the bare pixels, FOLDER/NAME-<n>.argb (premultiplied
+// ARGB32 in this machine's byte order, row after row), which the program shows without decoding.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -12,9 +15,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool raw = args.size() > 1 && args.at(1) == QLatin1String("--raw");
+    if (raw)
+        args.removeAt(1);
     if (args.size() < 5) {
-        err << "usage: render_icon INPUT.svg OUTPUT-FOLDER NAME SIZE...\n";
+        err << "usage: render_icon [--raw] INPUT.svg OUTPUT-FOLDER NAME SIZE...\n";
         return 2;
     }
     const QString input = args.at(1);
@@ -35,9 +41,22 @@ int main(int argc, char** argv)
                 << " (the Qt SVG image format plugin is needed)\n";
             return 1;
         }
-        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
-        const QString output = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        if (!QDir().mkpath(dir) || !image.save(output, "PNG")) {
+        const QString dir = raw ? folder : QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
+        const QString output = dir + QLatin1Char('/') + name
+            + (raw ? QStringLiteral("-%1.argb").arg(size) : QStringLiteral(".png"));
+        bool written = QDir().mkpath(dir);
+        if (written && raw) {
+            const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QFile file(output);
+            written = file.open(QIODevice::WriteOnly);
+            for (int y = 0; written && y < size; ++y)
+                written = file.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), qint64(size) * 4)
+                    == qint64(size) * 4;
+            written = written && file.flush();
+        } else if (written) {
+            written = image.save(output, "PNG");
+        }
+        if (!written) {
             err << "render_icon: cannot write " << output << "\n";
             return 1;
         }

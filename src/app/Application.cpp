@@ -12,13 +12,14 @@
 #include "settings/StartWithDesktop.h"
 #include "support/BrowseForm.h"
 #include "platform/SystemInfo.h"
-#include "platform/posix/QtSoundPlayer.h"
+#include "platform/ModuleSoundPlayer.h"
 
 #include <QCoreApplication>
 
 Application::Application(const Options& options, Language language)
     : m_language(language), m_settings(LoadSettings(m_store, language, [] { return SystemInfo::defaultDataFolder(); })),
-      m_list(language), m_dates(LocaleDates::system()), m_sound(std::make_unique<QtSoundPlayer>())
+      m_list(language), m_dates(LocaleDates::system()),
+      m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
 {
     TMainForm::Core core { m_list, m_phrases, m_settings, m_store, m_state, m_clock, m_dates, m_language, m_help,
         *m_sound, SystemInfo::programFolder(), options.arguments };

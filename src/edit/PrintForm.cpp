@@ -10,6 +10,7 @@
 #include "support/ClrBtn.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
+#include "support/Printing.h"
 #include "support/ProgramFont.h"
 
 #include <QAction>
@@ -17,8 +18,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -238,25 +237,15 @@ void TPrintForm::FormShow()
 
 void TPrintForm::PrintBtnClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString());
     const QString file = std::exchange(m_nextPrintFile, QString());
-    if (!file.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(caption());
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
-    QTextDocument* doc = m_richEdit->document();
-    doc->print(&printer);
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted
-        || (toFile && QFileInfo(printer.outputFileName()).size() == 0)) {
+    switch (printDocument(*m_richEdit->document(), this, caption(), file)) {
+    case PrintOutcome::Cancelled:
+        return;
+    case PrintOutcome::Failed:
         MessageBox::critical(this, caption(), pick(m_language, "Afdrukken is mislukt.", "Printing failed."));
         return;
+    case PrintOutcome::Printed:
+        break;
     }
     accept();
 }

@@ -56,6 +56,17 @@ QString findProgramFile(const QString& name, const QString& folder)
     return {};
 }
 
+QString findProgramModule(const QString& baseName, const QString& folder)
+{
+    const QString file = QStringLiteral("lib") + baseName + QStringLiteral(".so");
+    for (const QString& candidate : { withSlash(folder) + file,
+             QDir::cleanPath(withSlash(folder) + QStringLiteral("../lib/kalvento/") + file) }) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
 QString downloadsFolder()
 {
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));

@@ -15,6 +15,9 @@ QString programFolder();
 // "" when neither holds it.
 QString findProgramFile(const QString& name);
 QString findProgramFile(const QString& name, const QString& programFolder);
+// A module of the program (a shared library loaded on first use) by its base name: beside the program first,
+// then in ../lib/kalvento/ beside it. "" when neither holds it.
+QString findProgramModule(const QString& baseName, const QString& programFolder);
 // The user's Downloads folder, ending in "/".
 QString downloadsFolder();
 // The user's home folder, ending in "/".

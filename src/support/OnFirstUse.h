@@ -5,14 +5,15 @@
 #include <memory>
 #include <utility>
 
-template <class T>
-class OnFirstUse
+template <class T> class OnFirstUse
 {
 public:
     using Factory = std::function<std::unique_ptr<T>()>;
 
     OnFirstUse() = default;
-    explicit OnFirstUse(Factory factory) : m_factory(std::move(factory)) {}
+    explicit OnFirstUse(Factory factory)
+        : m_factory(std::move(factory))
+    { }
 
     void setFactory(Factory factory) { m_factory = std::move(factory); }
 

@@ -1,15 +1,15 @@
 // The whole program in one process: its windows are made on first use, once, and open from the main window.
-#include "support/DialogDriver.h"
-#include "support/TestSupport.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
 #include "edit/EditForm.h"
+#include "engine/WordOrderForm.h"
 #include "model/DataFile.h"
 #include "model/DateText.h"
-#include "engine/WordOrderForm.h"
 #include "settings/OptionsForm.h"
 #include "support/BrowseForm.h"
+#include "support/DialogDriver.h"
 #include "support/MessageBox.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -47,8 +47,8 @@ void TestApplication::init()
     QVERIFY(QDir().mkpath(data));
     qputenv("XDG_CONFIG_HOME", m_home->filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home->filePath("data").toLocal8Bit());
-    QVERIFY(writeFile(config + "Kalvento.ini",
-        "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"));
+    QVERIFY(writeFile(
+        config + "Kalvento.ini", "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"));
     // One alert for tomorrow.
     const LocaleDates dates = LocaleDates::system();
     AlertList alerts(Language::English);
@@ -82,9 +82,14 @@ void TestApplication::windowsAreMadeOnFirstUseOnce_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("closeButton");
-    QTest::newRow("edit") << "SpeedEdit" << "EditForm" << QString();
-    QTest::newRow("word order") << "SpeedTrans" << "WordOrderForm" << "CancelBtn";
-    QTest::newRow("options") << "SpeedOptions" << "OptionsForm" << "BtnCancel";
+    QTest::newRow("edit") << "SpeedEdit"
+                          << "EditForm" << QString();
+    QTest::newRow("word order") << "SpeedTrans"
+                                << "WordOrderForm"
+                                << "CancelBtn";
+    QTest::newRow("options") << "SpeedOptions"
+                             << "OptionsForm"
+                             << "BtnCancel";
 }
 
 void TestApplication::windowsAreMadeOnFirstUseOnce()

@@ -1,4 +1,5 @@
 // The sound service: the fake, the built fanfare, and the Qt player's silence on files it cannot play.
+#include "platform/ModuleSoundPlayer.h"
 #include "platform/Sound.h"
 #include "platform/WaveFile.h"
 #include "platform/fake/FakeSoundPlayer.h"
@@ -82,6 +83,8 @@ private slots:
     void playerIsSilentOnWhatItCannotPlay_data();
     void playerIsSilentOnWhatItCannotPlay();
     void playerIsReusedAcrossFiles();
+    void moduleIsLoadedOnTheFirstPlayableSound_data();
+    void moduleIsLoadedOnTheFirstPlayableSound();
 };
 
 void TestSound::fakeRecordsEachPlay()
@@ -250,6 +253,35 @@ void TestSound::playerIsReusedAcrossFiles()
     QVERIFY(QFile::copy(builtFanfare(), bad));
     player.playAsync(bad);
     QTest::qWait(100);
+}
+
+void TestSound::moduleIsLoadedOnTheFirstPlayableSound_data()
+{
+    QTest::addColumn<bool>("moduleThere");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("fanfare") << true << builtFanfare() << true;
+    QTest::newRow("nothing to play") << true << kBin + QStringLiteral("missing.wav") << false;
+    QTest::newRow("no name") << true << QString() << false;
+    QTest::newRow("no module") << false << builtFanfare() << false;
+}
+
+void TestSound::moduleIsLoadedOnTheFirstPlayableSound()
+{
+    QFETCH(bool, moduleThere);
+    QFETCH(QString, file);
+    QFETCH(bool, loaded);
+
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    // The build keeps the module in lib/kalvento/ beside bin/, as an installation does.
+    ModuleSoundPlayer player(moduleThere ? kBin : empty.path() + QLatin1Char('/'));
+    QCOMPARE(player.isLoaded(), false);
+    player.playAsync(file);
+    QCOMPARE(player.isLoaded(), loaded);
+    player.playAsync(file);
+    QTest::qWait(50);
 }
 
 QTEST_GUILESS_MAIN(TestSound)
