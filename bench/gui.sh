@@ -20,18 +20,28 @@ for f in Kalvento_e.chm Kalvento_n.chm; do
     if [ -f "$bin/$f" ]; then cp "$bin/$f" "$work/program/"; else : >"$work/program/$f"; fi
 done
 
-export QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+export QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_CONFIG_HOME/Kalvento" "$XDG_DATA_HOME/Kalvento"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No update check and no sound: the timing is of the start and the alerts.
 printf '[Defaults]\nAutoUpdate=0\nSound%%20On=0\nFileName=KalventoE.dat\n' >"$XDG_CONFIG_HOME/Kalvento/Kalvento.ini"
 cp "$bin/KalventoE.trn" "$XDG_DATA_HOME/Kalvento/"
+
+median() {
+    python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][0]; print('  median %.1f ms (min %.1f, max %.1f)' % (r['median']*1e3, r['min']*1e3, r['max']*1e3))" "$1"
+}
+
+# The machine's own pace at this moment: a bare Qt window that ends after its first paint.
+echo "== bare Qt window"
+hyperfine -N --warmup 3 --runs 30 --export-json "$work/h.json" "$bin/bench_bare_window" >/dev/null
+median "$work/h.json"
 
 for n in 1000 65535; do
     "$bin/kalvento-generate" "$n" "$XDG_DATA_HOME/Kalvento/KalventoE.dat" 1 "$(date +%F)"
     cmd="$work/program/kalvento --quit-after-paint"
     echo "== kalvento, $n alerts"
     hyperfine -N --warmup 3 --runs 30 --export-json "$work/h.json" "$cmd" >/dev/null
-    python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][0]; print('  median %.1f ms (min %.1f, max %.1f)' % (r['median']*1e3, r['min']*1e3, r['max']*1e3))" "$work/h.json"
+    median "$work/h.json"
     /usr/bin/time -f "  peak memory: %M KiB" $cmd
 done

@@ -547,8 +547,9 @@ void TMainForm::dueRunFinished(const AlertRunResult& result)
     if (result.failed)
         return;
     m_memo->setVisible(true);
+    // After the alerts are painted: the first sound loads the audio libraries.
     if (result.dueToday && m_core.settings.soundOn)
-        m_core.sound.playAsync(fanfareFile(m_core.programFolder));
+        QTimer::singleShot(0, this, [this] { m_core.sound.playAsync(fanfareFile(m_core.programFolder)); });
     if (m_core.settings.timerOn && !m_core.state.paused)
         startShutOff();
 }

@@ -299,12 +299,14 @@ void TestMainForm::fanfare()
     run.writeAlerts({ { offset, "O", 5, "event" } });
     run.start();
     QVERIFY(run.show());
-    QCOMPARE(run.sound.played.size(), plays ? 1 : 0);
+    // The fanfare follows the painted alerts.
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(run.sound.played.size(), plays ? 1 : 0);
     if (plays) {
         QVERIFY(run.sound.played.first().endsWith("fanfare.wav") || run.sound.played.first().isEmpty());
         // Every later computation of the run plays it again.
         run.form->session().ComputeDueAlerts();
-        QCOMPARE(run.sound.played.size(), 2);
+        QTRY_COMPARE(run.sound.played.size(), 2);
     }
 }
 
@@ -612,7 +614,7 @@ void TestMainForm::editedAlertsAreShownAndSaved()
     QCOMPARE(memo->alertLineCount(), 2);
     QCOMPARE(memo->lineText(0).trimmed(), QStringLiteral("Today ( 24-12-2026 ) party"));
     QVERIFY(memo->lineText(1).contains("tomorrow"));
-    QCOMPARE(run.sound.played.size(), 1);
+    QTRY_COMPARE(run.sound.played.size(), 1);
     QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
 
     QTest::mouseClick(run.find<QToolButton>("SpeedSave"), Qt::LeftButton);
