@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
+#include "backup/LeesBackupForm.h"
+#include "backup/SchrijfBackupForm.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -90,6 +92,13 @@ Application::Application(const Options& options, Language language)
 
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());
+
+    const BackupContext backup { language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; },
+        [this](int top, int left, int height, int width, const QString& first, const QString& second,
+            int milliseconds) { m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds); } };
+    m_schrijfBackupForm.setFactory([backup, main] { return std::make_unique<TSchrijfBackupForm>(backup, main); });
+    m_leesBackupForm.setFactory([backup, main] { return std::make_unique<TLeesBackupForm>(backup, main); });
+    main->provideBackup([this] { m_schrijfBackupForm->Start(); }, [this] { m_leesBackupForm->Start(); });
 }
 
 Application::~Application()

@@ -20,6 +20,8 @@ class TMainForm;
 class TMessageForm;
 class TOptionsForm;
 class TBrowseForm;
+class TLeesBackupForm;
+class TSchrijfBackupForm;
 class TCalendarDlg;
 class TEditForm;
 class TPrintForm;
@@ -63,4 +65,6 @@ private:
     OnFirstUse<TWordOrderForm> m_wordOrderForm;
     std::unique_ptr<TMessageForm> m_messageForm;
     OnFirstUse<TBrowseForm> m_browseForm;
+    OnFirstUse<TSchrijfBackupForm> m_schrijfBackupForm;
+    OnFirstUse<TLeesBackupForm> m_leesBackupForm;
 };

@@ -162,8 +162,10 @@ void TMainForm::FormCreate()
 
     m_backUpPopup = new QMenu(this);
     m_backUpPopup->setObjectName(QStringLiteral("BackUpPopup"));
-    m_backUpPopup->addAction(QStringLiteral("&Maak Backup"))->setObjectName(QStringLiteral("MaakBackup"));
-    m_backUpPopup->addAction(QStringLiteral("&Lees Backup"))->setObjectName(QStringLiteral("LeesBackup"));
+    m_backUpPopup->addAction(QStringLiteral("&Maak Backup"), this, &TMainForm::MaakBackupClick)
+        ->setObjectName(QStringLiteral("MaakBackup"));
+    m_backUpPopup->addAction(QStringLiteral("&Lees Backup"), this, &TMainForm::LeesBackupClick)
+        ->setObjectName(QStringLiteral("LeesBackup"));
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
@@ -437,6 +439,25 @@ void TMainForm::SpeedTransClick()
 void TMainForm::SpeedBackupClick()
 {
     m_backUpPopup->popup(m_speedSave->mapToGlobal(QPoint(0, m_speedSave->height())));
+}
+
+void TMainForm::MaakBackupClick()
+{
+    if (m_makeBackup)
+        m_makeBackup();
+}
+
+void TMainForm::LeesBackupClick()
+{
+    if (m_readBackup)
+        m_readBackup();
+}
+
+void TMainForm::provideBackup(std::function<void()> makeBackup, std::function<void()> readBackup)
+{
+    m_makeBackup = std::move(makeBackup);
+    m_readBackup = std::move(readBackup);
+    setWindowAvailable(Window::Backup, m_makeBackup && m_readBackup);
 }
 
 void TMainForm::SpeedOptionsClick()

@@ -57,6 +57,8 @@ public:
     // Windows made on their first use: the function makes the window or returns the one made before.
     void provideEditForm(std::function<TEditForm*()> form);
     void provideWordOrderForm(std::function<TWordOrderForm*()> form);
+    // The make-backup and restore starts; empty: the backup button stays disabled.
+    void provideBackup(std::function<void()> makeBackup, std::function<void()> readBackup);
     void setWindowAvailable(Window window, bool available);
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
@@ -72,6 +74,8 @@ public:
     void SpeedTransClick();
     void SpeedSaveClick();
     void SpeedBackupClick();
+    void MaakBackupClick();
+    void LeesBackupClick();
     void SpeedOptionsClick();
     void SpeedInfoClick();
     void SpeedExitClick();
@@ -129,6 +133,8 @@ private:
     TOptionsForm* m_optionsForm = nullptr;
     std::function<TEditForm*()> m_editForm;
     std::function<TWordOrderForm*()> m_wordOrderForm;
+    std::function<void()> m_makeBackup;
+    std::function<void()> m_readBackup;
     QString m_helpFile;
 
     QWidget* m_speedPanel = nullptr;

@@ -1,5 +1,6 @@
 // The whole program in one process: its windows are made on first use, once, and open from the main window.
 #include "app/Application.h"
+#include "app/AlertMemo.h"
 #include "app/MainForm.h"
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
@@ -8,12 +9,15 @@
 #include "settings/OptionsForm.h"
 #include "support/BrowseForm.h"
 #include "support/DialogDriver.h"
+#include "support/FileDialog.h"
 #include "support/MessageBox.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QAction>
 #include <QDialog>
+#include <QListWidget>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +25,26 @@
 #include <QToolButton>
 
 using namespace TestSupport;
+
+namespace {
+
+// One alert for tomorrow.
+void writeAlertFile(const QString& path, const QString& message)
+{
+    const LocaleDates dates = LocaleDates::system();
+    AlertList alerts(Language::English);
+    alerts.setGridRowCount(2);
+    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(QDate::currentDate().addDays(1)));
+    alerts.setCell(AlertList::When, 1, QStringLiteral("O"));
+    alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
+    alerts.setCell(AlertList::Message, 1, message);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(DataFile::write(buffer, alerts, DateText(dates, Language::English), 30));
+    QVERIFY(writeFile(path, buffer.data()));
+}
+
+} // namespace
 
 class TestApplication : public QObject
 {
@@ -32,6 +56,7 @@ private slots:
     void windowsAreMadeOnFirstUseOnce_data();
     void windowsAreMadeOnFirstUseOnce();
     void optionsOpenTheBrowseWindow();
+    void restoredAlertsShowAfterReading();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -48,19 +73,12 @@ void TestApplication::init()
     qputenv("XDG_CONFIG_HOME", m_home->filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home->filePath("data").toLocal8Bit());
     QVERIFY(writeFile(
-        config + "Kalvento.ini", "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"));
-    // One alert for tomorrow.
-    const LocaleDates dates = LocaleDates::system();
-    AlertList alerts(Language::English);
-    alerts.setGridRowCount(2);
-    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(QDate::currentDate().addDays(1)));
-    alerts.setCell(AlertList::When, 1, QStringLiteral("O"));
-    alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
-    alerts.setCell(AlertList::Message, 1, QStringLiteral("call home"));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(DataFile::write(buffer, alerts, DateText(dates, Language::English), 30));
-    QVERIFY(writeFile(data + "KalventoE.dat", buffer.data()));
+        config + "Kalvento.ini", "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\nBackup%20Path="
+            + m_home->filePath("backup/").toUtf8() + "\n"));
+    writeAlertFile(data + "KalventoE.dat", QStringLiteral("call home"));
+    // A backup with another alert.
+    QVERIFY(QDir().mkpath(m_home->filePath("backup")));
+    writeAlertFile(m_home->filePath("backup/KalventoE.dat"), QStringLiteral("restored alert"));
 
     // The test's folder holds no help file.
     MessageBox::clearNextAnswers();
@@ -136,6 +154,32 @@ void TestApplication::optionsOpenTheBrowseWindow()
     QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
     QVERIFY(heading.startsWith(QStringLiteral("Select")));
     QVERIFY(main.findChild<TBrowseForm*>());
+}
+
+void TestApplication::restoredAlertsShowAfterReading()
+{
+    TMainForm& main = m_app->mainForm();
+    QVERIFY(main.findChild<QToolButton*>(QStringLiteral("SpeedBackup"))->isEnabled());
+    AlertMemo* memo = main.findChild<AlertMemo*>(QStringLiteral("AlertMemo"));
+    QVERIFY(memo->lineText(0).contains(QStringLiteral("call home")));
+
+    whenShown(QStringLiteral("BrowseForm"), [](QWidget& browse) {
+        QListWidget* files = static_cast<TBrowseForm&>(browse).FileListBox();
+        const QList<QListWidgetItem*> dat = files->findItems(QStringLiteral("KalventoE.dat"), Qt::MatchExactly);
+        QCOMPARE(dat.size(), 1);
+        dat.first()->setSelected(true);
+        browse.findChild<QAbstractButton*>(QStringLiteral("BtnOk"))->click();
+    });
+    main.findChild<QAction*>(QStringLiteral("LeesBackup"))->trigger();
+    auto* restore = main.findChild<QDialog*>(QStringLiteral("LeesBackupForm"));
+    QVERIFY(restore && restore->isVisible());
+    restore->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))->click();
+    // The list in memory is not reloaded by a restore; reading the file brings the restored alerts.
+    QVERIFY(memo->lineText(0).contains(QStringLiteral("call home")));
+
+    FileDialog::setNextFileName(m_home->filePath("data/Kalvento/KalventoE.dat"));
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedRead")), Qt::LeftButton);
+    QTRY_VERIFY(memo->lineText(0).contains(QStringLiteral("restored alert")));
 }
 
 QTEST_MAIN(TestApplication)

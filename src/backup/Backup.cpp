@@ -1,0 +1,153 @@
+#include "backup/Backup.h"
+
+#include "platform/SettingsStore.h"
+#include "platform/SystemInfo.h"
+#include "platform/Win1252.h"
+#include "support/FileCopy.h"
+#include "support/TextFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Backup {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString storedText(const SettingsStore& store, const char* name)
+{
+    return store.kind(QLatin1String(name)) == SettingsStore::Kind::Missing
+        ? QString()
+        : store.value(QLatin1String(name)).toString();
+}
+
+} // namespace
+
+QString storedBackupPath(const SettingsStore& store)
+{
+    return storedText(store, kBackupPath);
+}
+
+QString backupPath(const SettingsStore& store)
+{
+    QString path = storedBackupPath(store);
+    if (path.isEmpty())
+        path = SystemInfo::homeFolder();
+    // A full path; QFileInfo drops a final "/", which is put back.
+    return withSlash(QFileInfo(path).absoluteFilePath());
+}
+
+QString browseStartFolder(const QString& backupPath)
+{
+    const QString start = TextBeforeLastChar(QLatin1Char('/'), withSlash(backupPath));
+    if (TextAfterLastChar(QLatin1Char('/'), start).contains(QLatin1Char('-')))
+        return TextBeforeLastChar(QLatin1Char('/'), start) + QLatin1Char('/');
+    return start;
+}
+
+QString makeDatedFolder(const QString& chosenPath, const QDate& day)
+{
+    const QString path = withSlash(chosenPath);
+    const QString chosen = TextBeforeLastChar(QLatin1Char('/'), path);
+    const QString last = TextAfterLastChar(QLatin1Char('/'), chosen);
+    QString target = last == QLatin1String("Kalvento") ? chosen + QLatin1Char('/') : path + QStringLiteral("Kalvento/");
+    QDir().mkdir(target);
+    target += day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/');
+    QDir().mkdir(target);
+    return target;
+}
+
+QString sourceFolder(const SettingsStore& store, const QString& dataFolder)
+{
+    const QString name = storedText(store, kNameOfFile);
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return dataFolder;
+    return name.left(slash + 1);
+}
+
+BackupRun copyNewerFiles(const QString& source, const QString& destination)
+{
+    BackupRun run;
+    run.destination = destination;
+    for (const char* extension : { "dat", "trn" })
+        CopyNewerFilesReport(source, destination, QLatin1String(extension), run.copied, run.report);
+    return run;
+}
+
+bool writeListFile(const QString& destination, const QStringList& copied, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& path : copied)
+        bytes += Win1252::encode(path) + "\r\n";
+    const QString fileName = destination + QLatin1String(kListFileName);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSaveFile file(fileName);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        if (error)
+            *error = fileName + QStringLiteral(": ") + file.errorString();
+    }
+    return false;
+}
+
+Notice backupNotice(const BackupRun& run, Language language)
+{
+    if (run.report.isEmpty()) {
+        return { language == Language::Dutch
+                ? QStringLiteral("Er zijn geen nieuwere versie gevonden van de bestanden, die al in ") + run.destination
+                    + QStringLiteral(" staan.")
+                : QStringLiteral("No newer versions of your files in ") + run.destination
+                    + QStringLiteral(" have been found."),
+            QString() };
+    }
+    Notice notice;
+    notice.first = (language == Language::Dutch
+                           ? QStringLiteral("Van de volgende bestanden zijn Backups gemaakt in de map ")
+                           : QStringLiteral("Next files have been Backed Up in the folder "))
+        + run.destination + QLatin1Char(':') + kCrLf;
+    for (const QString& line : run.report)
+        notice.second += QStringLiteral("- ") + line + QLatin1Char(',') + kCrLf;
+    return notice;
+}
+
+Notice noBackupNotice(Language language)
+{
+    return { pick(language, "Er is geen backup gemaakt.", "No files have been backed up."), QString() };
+}
+
+RestoreRun restoreFiles(const QString& folder, const QStringList& names, const QString& dataFolder)
+{
+    RestoreRun run;
+    for (const QString& name : names) {
+        const QString destination = dataFolder + name;
+        if (CopyFileByName(withSlash(folder) + name, destination, false)) {
+            run.restored = true;
+            run.listText += QStringLiteral("- ") + destination + QLatin1Char(',') + kCrLf;
+        }
+    }
+    return run;
+}
+
+Notice restoreNotice(const RestoreRun& run, Language language)
+{
+    if (!run.restored)
+        return noRestoreNotice(language);
+    return { pick(language, "De volgende bestanden zijn hersteld:\r\n", "Next files have been restored:\r\n")
+            + run.listText,
+        QString() };
+}
+
+Notice noRestoreNotice(Language language)
+{
+    return { pick(language, "Er zijn geen bestanden hersteld", "No files have been restored"), QString() };
+}
+
+} // namespace Backup

@@ -1,0 +1,23 @@
+// The restore window: files chosen in the browse window are copied back into the data folder.
+#pragma once
+
+#include "backup/BackupWindow.h"
+
+class TLeesBackupForm : public BackupWindow
+{
+    Q_OBJECT
+
+public:
+    TLeesBackupForm(const BackupContext& context, QWidget* mainWindow);
+
+    // The restore start: choose the files in the browse window, then show this window.
+    void Start();
+    void BtnOKClick() override;
+    void BtnCancelClick() override;
+
+    bool restored() const { return m_restored; }
+
+private:
+    bool m_restored = false;
+    QString m_chosenPath;
+};

@@ -1,0 +1,299 @@
+// Making a backup into a dated folder and restoring chosen files, driven through the windows.
+#include "support/DialogDriver.h"
+#include "support/TestSupport.h"
+#include "backup/Backup.h"
+#include "backup/LeesBackupForm.h"
+#include "backup/SchrijfBackupForm.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "settings/Settings.h"
+#include "support/Boom.h"
+#include "support/BrowseForm.h"
+#include "support/ClrBtn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+struct Notice
+{
+    QRect over;
+    QString first, second;
+    int milliseconds = 0;
+};
+
+struct Fixture
+{
+    explicit Fixture(Language language = Language::English)
+        : language(language), browse(language, store),
+          context { language, store, settings, clock, [this] { return &browse; },
+              [this](int top, int left, int height, int width, const QString& first, const QString& second, int ms) {
+                  notices.append({ QRect(left, top, width, height), first, second, ms });
+              } }
+    {
+        settings.dataFolder = path("data/");
+        QDir().mkpath(settings.dataFolder);
+        QDir().mkpath(path("chosen"));
+        mainWindow.setGeometry(100, 100, 700, 400);
+        writeData("KalventoE.dat", "alerts");
+        writeData("KalventoE.trn", "phrases");
+        writeData("notes.txt", "not backed up");
+    }
+
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    void writeData(const QString& name, const QByteArray& bytes, int ageSeconds = 3600)
+    {
+        const QString file = settings.dataFolder + name;
+        QVERIFY(writeFile(file, bytes));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+
+    // The next browse window goes to the folder and confirms it, or cancels.
+    void answerBrowse(const QString& folder, const QStringList& select = {}, bool ok = true)
+    {
+        whenShown(browse, [this, folder, select, ok] {
+            browseEntry = browse.Boom1()->Directory();
+            if (!folder.isEmpty())
+                browse.Boom1()->GoToDirectory(folder);
+            QListWidget* files = browse.FileListBox();
+            files->clearSelection();
+            for (int row = 0; row < files->count(); ++row)
+                files->item(row)->setSelected(select.contains(files->item(row)->text()));
+            browse.findChild<TClrBtn*>(QLatin1String(ok ? "BtnOk" : "BtnCancel"))->click();
+        });
+    }
+
+    QString backupPath() const { return store.value(QLatin1String(Backup::kBackupPath)).toString(); }
+
+    QTemporaryDir dir;
+    Language language;
+    MemorySettingsStore store;
+    Settings settings;
+    FixedClock clock { at(2026, 12, 24, 9, 0) };
+    QWidget mainWindow;
+    TBrowseForm browse;
+    QList<Notice> notices;
+    QString browseEntry;
+    BackupContext context;
+};
+
+// The folder as LabelPath shows it (it may wrap after a slash).
+QString labelPath(const BackupWindow& window)
+{
+    const QString shown = window.findChild<QLabel*>(QStringLiteral("LabelPath"))->text();
+    if (QString(shown).remove(QChar(0x200b)) != window.pathText())
+        return QStringLiteral("label and path differ: ") + shown;
+    return window.pathText();
+}
+
+void click(QWidget& window, const char* button)
+{
+    window.findChild<TClrBtn*>(QLatin1String(button))->click();
+}
+
+} // namespace
+
+class TestBackupWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backupCopiesNewerFilesIntoTheDatedFolder();
+    void backupTexts_data();
+    void backupTexts();
+    void cancelledBackup();
+    void restoreReplacesTheChosenFiles();
+    void restoreOfAFileThatCannotBeCopied();
+};
+
+void TestBackupWindows::backupCopiesNewerFilesIntoTheDatedFolder()
+{
+    Fixture f;
+    TSchrijfBackupForm form(f.context, &f.mainWindow);
+    const QString dated = f.path("chosen/Kalvento/2026-12-24/");
+    const QString dat = f.settings.dataFolder + "KalventoE.dat";
+    const QString trn = f.settings.dataFolder + "KalventoE.trn";
+
+    // First backup: the folder choice opens at the home folder.
+    f.answerBrowse(f.path("chosen"));
+    form.Start();
+    QCOMPARE(f.browseEntry, QDir::homePath() + "/");
+    QVERIFY(form.isVisible());
+    QCOMPARE(labelPath(form), dated);
+    QCOMPARE(f.backupPath(), dated);
+    click(form, "BtnOK");
+    QVERIFY(!form.isVisible());
+    QCOMPARE(readFile(dated + "KalventoE.dat"), QByteArray("alerts"));
+    QCOMPARE(readFile(dated + "KalventoE.trn"), QByteArray("phrases"));
+    QVERIFY(!QFile::exists(dated + "notes.txt"));
+    QCOMPARE(readFile(dated + "Kalvento.lst"), (dat + "\r\n" + trn + "\r\n").toUtf8());
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.notices[0].first, "Next files have been Backed Up in the folder " + dated + ":\r\n");
+    QCOMPARE(f.notices[0].second, "- " + dat + ",\r\n- " + trn + ",\r\n");
+    QCOMPARE(f.notices[0].over, f.mainWindow.frameGeometry());
+    QCOMPARE(f.notices[0].milliseconds, 10000);
+
+    // Second backup the same day: it opens at the Kalvento folder, and choosing that as it is nests nothing.
+    QVERIFY(writeFile(dated + "Kalvento.lst", "first run"));
+    f.answerBrowse(QString());
+    form.Start();
+    QCOMPARE(f.browseEntry, f.path("chosen/Kalvento/"));
+    QCOMPARE(labelPath(form), dated);
+    click(form, "BtnOK");
+    QCOMPARE(f.notices.size(), 2);
+    QCOMPARE(f.notices[1].first, "No newer versions of your files in " + dated + " have been found.");
+    QCOMPARE(f.notices[1].second, QString());
+    QCOMPARE(readFile(dated + "Kalvento.lst"), QByteArray("first run"));
+    QVERIFY(form.messages().isEmpty());
+
+    // A file changed since is copied again, and only that one is reported and listed.
+    f.writeData("KalventoE.trn", "phrases, changed", 0);
+    f.answerBrowse(QString());
+    form.Start();
+    click(form, "BtnOK");
+    QCOMPARE(readFile(dated + "KalventoE.trn"), QByteArray("phrases, changed"));
+    QCOMPARE(f.notices.last().second, "- " + trn + ",\r\n");
+    QCOMPARE(form.messages(), QStringList { trn });
+    QCOMPARE(readFile(dated + "Kalvento.lst"), (trn + "\r\n").toUtf8());
+}
+
+void TestBackupWindows::backupTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("browseCaption");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("English") << Language::English << "Kalvento - Create Backup" << "Kalvento - Make Backup"
+                             << "Select the Path and click OK,\r\nthe current Date will be added." << "Cancel"
+                             << "Next files have been Backed Up in the folder ";
+    QTest::newRow("Dutch") << Language::Dutch << "Kalvento - Maken van Backup" << "Kalvento - Maak backup"
+                           << "Selecteer de map en klik op OK,\n\rde huidige Datum wordt toegevoegd." << "Annuleren"
+                           << "Van de volgende bestanden zijn Backups gemaakt in de map ";
+}
+
+void TestBackupWindows::backupTexts()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, browseCaption);
+    QFETCH(QString, heading);
+    QFETCH(QString, cancel);
+    QFETCH(QString, first);
+
+    Fixture f(language);
+    TSchrijfBackupForm form(f.context, &f.mainWindow);
+    QString shownCaption, shownHeading;
+    whenShown(f.browse, [&] {
+        shownCaption = f.browse.windowTitle();
+        shownHeading = f.browse.HeadingText();
+        f.browse.Boom1()->GoToDirectory(f.path("chosen"));
+        f.browse.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    });
+    form.Start();
+    QCOMPARE(shownCaption, browseCaption);
+    QCOMPARE(shownHeading, heading);
+    QCOMPARE(form.windowTitle(), caption);
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+        QStringLiteral("De backup wordt in de volgende map geschreven:"));
+    QCOMPARE(form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->text(), cancel);
+    click(form, "BtnOK");
+    QVERIFY(f.notices.last().first.startsWith(first));
+}
+
+void TestBackupWindows::cancelledBackup()
+{
+    Fixture f;
+    TSchrijfBackupForm form(f.context, &f.mainWindow);
+    // Cancel in the folder choice: nothing made, nothing stored.
+    f.answerBrowse(f.path("chosen"), {}, false);
+    form.Start();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(f.store.kind(QLatin1String(Backup::kBackupPath)), SettingsStore::Kind::Missing);
+    QVERIFY(!QFileInfo::exists(f.path("chosen/Kalvento")));
+    QVERIFY(f.notices.isEmpty());
+
+    // Cancel in the window: the dated folder stays, empty, and the notice says so.
+    f.answerBrowse(f.path("chosen"));
+    form.Start();
+    click(form, "BtnCancel");
+    QVERIFY(!form.isVisible());
+    QVERIFY(QDir(f.path("chosen/Kalvento/2026-12-24")).isEmpty());
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.notices[0].first, QStringLiteral("No files have been backed up."));
+}
+
+void TestBackupWindows::restoreReplacesTheChosenFiles()
+{
+    Fixture f;
+    const QString backup = f.path("chosen/Kalvento/2026-12-20/");
+    QVERIFY(QDir().mkpath(backup));
+    QVERIFY(writeFile(backup + "KalventoE.dat", "alerts of the backup"));
+    QVERIFY(writeFile(backup + "KalventoE.trn", "phrases of the backup"));
+    QVERIFY(writeFile(backup + "Kalvento.lst", "list"));
+    f.store.setText(QLatin1String(Backup::kBackupPath), backup);
+    // The data folder's own copies are newer: a restore replaces them all the same.
+    f.writeData("KalventoE.dat", "newer alerts", 0);
+
+    TLeesBackupForm form(f.context, &f.mainWindow);
+    f.answerBrowse(QString(), { "KalventoE.dat", "KalventoE.trn" });
+    form.Start();
+    QCOMPARE(f.browseEntry, backup);
+    QVERIFY(f.browse.FileMode());
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kalvento - Restore from Backup"));
+    QVERIFY(labelPath(form).startsWith(backup));
+    const QRect frame = form.frameGeometry();
+    click(form, "BtnOK");
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.restored());
+    QCOMPARE(readFile(f.settings.dataFolder + "KalventoE.dat"), QByteArray("alerts of the backup"));
+    QCOMPARE(readFile(f.settings.dataFolder + "KalventoE.trn"), QByteArray("phrases of the backup"));
+    QVERIFY(!QFile::exists(f.settings.dataFolder + "Kalvento.lst"));
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.notices[0].first,
+        "Next files have been restored:\r\n- " + f.settings.dataFolder + "KalventoE.dat,\r\n- " + f.settings.dataFolder
+            + "KalventoE.trn,\r\n");
+    QCOMPARE(f.notices[0].over, frame);
+    QCOMPARE(f.store.value(QLatin1String(Backup::kBackupPath)).toString(), backup);
+
+    // Cancel in the restore window.
+    f.answerBrowse(QString(), { "Kalvento.lst" });
+    form.Start();
+    click(form, "BtnCancel");
+    QVERIFY(!QFile::exists(f.settings.dataFolder + "Kalvento.lst"));
+    QCOMPARE(f.notices.last().first, QStringLiteral("No files have been restored"));
+}
+
+void TestBackupWindows::restoreOfAFileThatCannotBeCopied()
+{
+    Fixture f(Language::Dutch);
+    const QString backup = f.path("backup/");
+    QVERIFY(QDir().mkpath(backup));
+    QVERIFY(writeFile(backup + "KalventoN.dat", "alerts"));
+    f.store.setText(QLatin1String(Backup::kBackupPath), backup);
+    // A folder of that name in the data folder cannot be replaced by a file.
+    QVERIFY(QDir().mkpath(f.settings.dataFolder + "KalventoN.dat"));
+
+    TLeesBackupForm form(f.context, &f.mainWindow);
+    f.answerBrowse(QString(), { "KalventoN.dat" });
+    form.Start();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kalvento - Herstellen van Backup"));
+    click(form, "BtnOK");
+    QVERIFY(!form.restored());
+    QCOMPARE(f.notices.last().first, QStringLiteral("Er zijn geen bestanden hersteld"));
+}
+
+QTEST_MAIN(TestBackupWindows)
+#include "tst_backupwindows.moc"
