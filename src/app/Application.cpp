@@ -12,9 +12,11 @@
 #include "engine/WordOrderForm.h"
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
+#include "support/AboutForm.h"
 #include "support/BrowseForm.h"
 #include "platform/SystemInfo.h"
 #include "platform/ModuleSoundPlayer.h"
+#include "platform/Shell.h"
 
 #include <QCoreApplication>
 
@@ -62,10 +64,7 @@ Application::Application(const Options& options, Language language)
     });
     m_browseForm.setFactory([this, main] {
         auto browse = std::make_unique<TBrowseForm>(m_language, m_store, main);
-        browse->setTimedNotice([this](int top, int left, int height, int width, const QString& first,
-                                   const QString& second, int milliseconds) {
-            m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds);
-        });
+        browse->setTimedNotice(timedNotice());
         return browse;
     });
     m_translateForm.setFactory([this, main] {
@@ -94,11 +93,24 @@ Application::Application(const Options& options, Language language)
     main->setMessageForm(m_messageForm.get());
 
     const BackupContext backup { language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; },
-        [this](int top, int left, int height, int width, const QString& first, const QString& second,
-            int milliseconds) { m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds); } };
+        timedNotice() };
     m_schrijfBackupForm.setFactory([backup, main] { return std::make_unique<TSchrijfBackupForm>(backup, main); });
     m_leesBackupForm.setFactory([backup, main] { return std::make_unique<TLeesBackupForm>(backup, main); });
     main->provideBackup([this] { m_schrijfBackupForm->Start(); }, [this] { m_leesBackupForm->Start(); });
+
+    m_aboutForm.setFactory([this, main] {
+        auto about = std::make_unique<TAboutForm>(m_language, Product::versionText(m_language == Language::Dutch),
+            m_store, systemShell(), timedNotice(), main);
+        about->setHelp(&m_help, main->helpFile());
+        return about;
+    });
+    main->provideAboutForm([this] { return &*m_aboutForm; });
+}
+
+std::function<void(int, int, int, int, const QString&, const QString&, int)> Application::timedNotice()
+{
+    return [this](int top, int left, int height, int width, const QString& first, const QString& second,
+               int milliseconds) { m_messageForm->ShowTimed(top, left, height, width, first, second, milliseconds); };
 }
 
 Application::~Application()

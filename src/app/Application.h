@@ -13,12 +13,14 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class SoundPlayer;
 class TMainForm;
 class TMessageForm;
 class TOptionsForm;
+class TAboutForm;
 class TBrowseForm;
 class TLeesBackupForm;
 class TSchrijfBackupForm;
@@ -45,6 +47,9 @@ public:
     void show();
 
 private:
+    // ShowTimed of the timed message window, for the windows that report through it.
+    std::function<void(int, int, int, int, const QString&, const QString&, int)> timedNotice();
+
     Language m_language;
     IniSettingsStore m_store;
     Settings m_settings;
@@ -67,4 +72,5 @@ private:
     OnFirstUse<TBrowseForm> m_browseForm;
     OnFirstUse<TSchrijfBackupForm> m_schrijfBackupForm;
     OnFirstUse<TLeesBackupForm> m_leesBackupForm;
+    OnFirstUse<TAboutForm> m_aboutForm;
 };

@@ -4,6 +4,7 @@
 #include "app/AlertMemo.h"
 #include "app/MessageForm.h"
 #include "app/SeedDataFolder.h"
+#include "support/AboutForm.h"
 #include "engine/WeekNumber.h"
 #include "platform/DateValue.h"
 #include "platform/Help.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -122,6 +124,7 @@ void TMainForm::FormCreate()
     connect(m_speedBackup, &QToolButton::clicked, this, &TMainForm::SpeedBackupClick);
     connect(m_speedOptions, &QToolButton::clicked, this, &TMainForm::SpeedOptionsClick);
     connect(m_speedInfo, &QToolButton::clicked, this, &TMainForm::SpeedInfoClick);
+    connect(m_speedUpdate, &QToolButton::clicked, this, &TMainForm::SpeedUpdateClick);
     connect(m_speedExit, &QToolButton::clicked, this, &TMainForm::SpeedExitClick);
 
     m_dateLabel = new QLabel(m_speedPanel);
@@ -155,10 +158,11 @@ void TMainForm::FormCreate()
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setProperty(kHelpTopic, 32081);
     m_infoPopup->addSeparator();
-    QAction* about = m_infoPopup->addAction(nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."));
-    about->setObjectName(QStringLiteral("About"));
-    about->setProperty(kHelpTopic, 32083);
-    about->setEnabled(false);
+    m_about = m_infoPopup->addAction(nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."), this,
+        &TMainForm::AboutClick);
+    m_about->setObjectName(QStringLiteral("About"));
+    m_about->setProperty(kHelpTopic, 32083);
+    m_about->setEnabled(false);
 
     m_backUpPopup = new QMenu(this);
     m_backUpPopup->setObjectName(QStringLiteral("BackUpPopup"));
@@ -478,6 +482,38 @@ void TMainForm::SpeedInfoClick()
     m_session.ComputeDueAlerts();
 }
 
+void TMainForm::SpeedUpdateClick()
+{
+    if (!m_interactiveUpdate)
+        return;
+    const QRect frame = frameGeometry();
+    m_interactiveUpdate(frame.top(), frame.left(), frame.width(), frame.height());
+}
+
+void TMainForm::AboutClick()
+{
+    if (!m_aboutForm)
+        return;
+    TAboutForm* form = m_aboutForm();
+    form->setWindowTitle(Product::kName + QStringLiteral(" - About"));
+    form->exec();
+}
+
+void TMainForm::provideAboutForm(std::function<TAboutForm*()> form)
+{
+    m_aboutForm = std::move(form);
+    m_about->setEnabled(bool(m_aboutForm));
+    setWindowAvailable(Window::Info, bool(m_aboutForm));
+}
+
+void TMainForm::provideUpdateCheck(
+    std::function<void(int top, int left, int width, int height)> interactive, std::function<void()> silent)
+{
+    m_interactiveUpdate = std::move(interactive);
+    m_silentUpdate = std::move(silent);
+    setWindowAvailable(Window::Update, bool(m_interactiveUpdate));
+}
+
 void TMainForm::SpeedExitClick()
 {
     close();
@@ -523,6 +559,11 @@ void TMainForm::TimerTimer()
 void TMainForm::UpdateTimerTimer()
 {
     m_updateTimer->stop();
+    if (!m_silentUpdate)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_silentUpdate();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void TMainForm::raiseRequested()

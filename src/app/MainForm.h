@@ -14,8 +14,10 @@ class HelpService;
 class SoundPlayer;
 class TMessageForm;
 class TOptionsForm;
+class TAboutForm;
 class TEditForm;
 class TWordOrderForm;
+class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -59,6 +61,10 @@ public:
     void provideWordOrderForm(std::function<TWordOrderForm*()> form);
     // The make-backup and restore starts; empty: the backup button stays disabled.
     void provideBackup(std::function<void()> makeBackup, std::function<void()> readBackup);
+    void provideAboutForm(std::function<TAboutForm*()> form);
+    // The interactive update check over a frame (top, left, width, height) and the silent one.
+    void provideUpdateCheck(
+        std::function<void(int top, int left, int width, int height)> interactive, std::function<void()> silent);
     void setWindowAvailable(Window window, bool available);
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
@@ -78,6 +84,8 @@ public:
     void LeesBackupClick();
     void SpeedOptionsClick();
     void SpeedInfoClick();
+    void SpeedUpdateClick();
+    void AboutClick();
     void SpeedExitClick();
     void HelpClick();
     void PauzeBtnClick();
@@ -133,6 +141,9 @@ private:
     TOptionsForm* m_optionsForm = nullptr;
     std::function<TEditForm*()> m_editForm;
     std::function<TWordOrderForm*()> m_wordOrderForm;
+    std::function<TAboutForm*()> m_aboutForm;
+    std::function<void(int, int, int, int)> m_interactiveUpdate;
+    std::function<void()> m_silentUpdate;
     std::function<void()> m_makeBackup;
     std::function<void()> m_readBackup;
     QString m_helpFile;
@@ -153,6 +164,7 @@ private:
     QPushButton* m_pauzeBtn = nullptr;
     QLabel* m_statusPanel = nullptr;
     QMenu* m_infoPopup = nullptr;
+    QAction* m_about = nullptr;
     QMenu* m_backUpPopup = nullptr;
     QTimer* m_timer = nullptr;
     QTimer* m_updateTimer = nullptr;

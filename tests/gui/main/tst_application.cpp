@@ -57,6 +57,7 @@ private slots:
     void windowsAreMadeOnFirstUseOnce();
     void optionsOpenTheBrowseWindow();
     void restoredAlertsShowAfterReading();
+    void aboutOpensFromTheInformationMenu();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -180,6 +181,21 @@ void TestApplication::restoredAlertsShowAfterReading()
     FileDialog::setNextFileName(m_home->filePath("data/Kalvento/KalventoE.dat"));
     QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedRead")), Qt::LeftButton);
     QTRY_VERIFY(memo->lineText(0).contains(QStringLiteral("restored alert")));
+}
+
+void TestApplication::aboutOpensFromTheInformationMenu()
+{
+    TMainForm& main = m_app->mainForm();
+    QVERIFY(main.findChild<QToolButton*>(QStringLiteral("SpeedInfo"))->isEnabled());
+    auto* about = main.findChild<QAction*>(QStringLiteral("About"));
+    QVERIFY(about->isEnabled());
+    QString caption;
+    whenShown(QStringLiteral("AboutForm"), [&](QWidget& form) {
+        caption = form.windowTitle();
+        form.findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    about->trigger();
+    QCOMPARE(caption, QStringLiteral("Kalvento - About"));
 }
 
 QTEST_MAIN(TestApplication)
