@@ -89,10 +89,11 @@ TCalendarDlg::TCalendarDlg(Language language, const LocaleDates& dates, const Cl
     createControls();
     applyWindowColours(this);
     setTexts();
+    // Before the spins: setting them shows the date panels.
+    m_gridDate = m_clock.now().date();
     m_spinUur->setValue(12);
     m_spinMinuut->setValue(0);
     m_spinSeconde->setValue(0);
-    m_gridDate = m_clock.now().date();
     fillGrid();
     Calendar1Change();
 }
