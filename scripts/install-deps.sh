@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-l10n-tools libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n fonts-dejavu-core
-    locales hyperfine time desktop-file-utils poppler-utils
+    locales hyperfine time desktop-file-utils poppler-utils fp-utils libchm-dev iputils-ping
 )
 
 missing=()

@@ -13,6 +13,9 @@
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
 #include "support/AboutForm.h"
+#include "update/VersionsForm.h"
+#include "platform/Ping.h"
+#include "platform/ProcessList.h"
 #include "support/BrowseForm.h"
 #include "platform/SystemInfo.h"
 #include "platform/ModuleSoundPlayer.h"
@@ -83,7 +86,10 @@ Application::Application(const Options& options, Language language)
     TOptionsForm::Context optionsContext { m_settings, m_store, m_list, m_state, language, m_dates, m_clock, m_help,
         main->helpFile(), [this] { return &*m_browseForm; }, currentDesktopPaths(),
         [] { return SystemInfo::defaultDataFolder(); }, [main] { main->stopShutOff(); },
-        [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); }, {} };
+        [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); },
+        [this](int top, int left, int width, int height) {
+            m_versionsForm->InteractiveCheck(top, left, width, height);
+        } };
     m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main);
     main->setOptionsForm(m_optionsForm.get());
     main->provideEditForm([this] { return &*m_editForm; });
@@ -105,6 +111,19 @@ Application::Application(const Options& options, Language language)
         return about;
     });
     main->provideAboutForm([this] { return &*m_aboutForm; });
+
+    m_versionsForm.setFactory([this, main] {
+        // After the installer has started the program ends at once: no closing steps, the settings are stored.
+        TVersionsForm::Context update { m_store, systemPing(), systemProcessList(), m_language,
+            Product::versionText(m_language == Language::Dutch), SystemInfo::programFolder(),
+            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); } };
+        return std::make_unique<TVersionsForm>(update, main);
+    });
+    main->provideUpdateCheck(
+        [this](int top, int left, int width, int height) {
+            m_versionsForm->InteractiveCheck(top, left, width, height);
+        },
+        [this] { m_versionsForm->SilentCheck(); });
 }
 
 std::function<void(int, int, int, int, const QString&, const QString&, int)> Application::timedNotice()

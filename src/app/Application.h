@@ -21,6 +21,7 @@ class TMainForm;
 class TMessageForm;
 class TOptionsForm;
 class TAboutForm;
+class TVersionsForm;
 class TBrowseForm;
 class TLeesBackupForm;
 class TSchrijfBackupForm;
@@ -73,4 +74,5 @@ private:
     OnFirstUse<TSchrijfBackupForm> m_schrijfBackupForm;
     OnFirstUse<TLeesBackupForm> m_leesBackupForm;
     OnFirstUse<TAboutForm> m_aboutForm;
+    OnFirstUse<TVersionsForm> m_versionsForm;
 };

@@ -58,6 +58,7 @@ private slots:
     void optionsOpenTheBrowseWindow();
     void restoredAlertsShowAfterReading();
     void aboutOpensFromTheInformationMenu();
+    void updateCheckOpensFromToolbarAndOptions();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -74,7 +75,9 @@ void TestApplication::init()
     qputenv("XDG_CONFIG_HOME", m_home->filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home->filePath("data").toLocal8Bit());
     QVERIFY(writeFile(
-        config + "Kalvento.ini", "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\nBackup%20Path="
+        config + "Kalvento.ini", "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"
+            // Nothing listens there: the check ends at once, without the network.
+            "Update%20Address=http://127.0.0.1:9/\nBackup%20Path="
             + m_home->filePath("backup/").toUtf8() + "\n"));
     writeAlertFile(data + "KalventoE.dat", QStringLiteral("call home"));
     // A backup with another alert.
@@ -196,6 +199,27 @@ void TestApplication::aboutOpensFromTheInformationMenu()
     });
     about->trigger();
     QCOMPARE(caption, QStringLiteral("Kalvento - About"));
+}
+
+void TestApplication::updateCheckOpensFromToolbarAndOptions()
+{
+    TMainForm& main = m_app->mainForm();
+    QStringList captions;
+    auto answer = [&](QWidget& form) {
+        captions << form.windowTitle();
+        form.findChild<QAbstractButton*>(QStringLiteral("BtnExit"))->click();
+    };
+    whenShown(QStringLiteral("VersionsForm"), answer);
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedUpdate")), Qt::LeftButton);
+    QTRY_COMPARE(captions.size(), 1);
+
+    whenShown(QStringLiteral("OptionsForm"), [&](QWidget& options) {
+        whenShown(QStringLiteral("VersionsForm"), answer);
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnCheck"))->click();
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
+    });
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
+    QCOMPARE(captions, QStringList({ QStringLiteral("Kalvento - Update"), QStringLiteral("Kalvento - Update") }));
 }
 
 QTEST_MAIN(TestApplication)

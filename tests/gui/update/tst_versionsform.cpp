@@ -1,0 +1,415 @@
+// The update window: what each check shows, the download with its progress, and the start of the installer.
+#include "HttpTestServer.h"
+#include "UpdateFixtures.h"
+#include "platform/SettingsStore.h"
+#include "platform/fake/FakePing.h"
+#include "platform/fake/FakeProcessList.h"
+#include "support/ClrBtn.h"
+#include "support/DialogDriver.h"
+#include "support/Maker.h"
+#include "update/VersionsForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+using namespace UpdateFixtures;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs the step in the shown window, and closes the window afterwards should a failed check have left it open.
+void whenShown(QWidget& window, std::function<void()> step)
+{
+    TestSupport::whenShown(window, [&window, step = std::move(step)] {
+        step();
+        if (window.isVisible())
+            window.close();
+    });
+}
+
+} // namespace
+
+class TestVersionsForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void looksAsAtStart();
+    void interactiveAdvised_data();
+    void interactiveAdvised();
+    void interactiveOtherCodes_data();
+    void interactiveOtherCodes();
+    void silentCheckShowsOnlyAnUpdate();
+    void downloadAndInstall_data();
+    void downloadAndInstall();
+    void failedDownloadChangesNothing();
+    void closingStopsTheDownload();
+    void closeAfterOtherCheckDoesNotInstall();
+
+private:
+    TVersionsForm& makeForm(Language language = Language::English);
+    QString programFolder() const { return m_dir->path() + QStringLiteral("/program/"); }
+    QString downloadsFolder() const { return m_dir->path() + QStringLiteral("/Downloads/"); }
+    QString argsFile() const { return m_dir->filePath(QStringLiteral("args.txt")); }
+    // Serves a list with kalvento230a.exe and the stand-in installer; `digest` empty: the installer's own.
+    void serveUpdate(const QByteArray& digest = QByteArray());
+    TClrBtn* button(const char* name) { return m_form->findChild<TClrBtn*>(QString::fromLatin1(name)); }
+    QProgressBar* gauge() { return m_form->findChild<QProgressBar*>(QStringLiteral("Gauge1")); }
+    void save(const QString& name) { m_form->grab().save(m_dir->filePath(name)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<HttpTestServer> m_server;
+    std::unique_ptr<TVersionsForm> m_form;
+    MemorySettingsStore m_store;
+    FakePing m_ping;
+    FakeProcessList m_processes;
+    int m_ended = 0;
+};
+
+void TestVersionsForm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(programFolder()));
+    m_server = std::make_unique<HttpTestServer>();
+    QVERIFY(m_server->start());
+    m_store = MemorySettingsStore();
+    m_store.setText(QString::fromLatin1(Maker::kAddressSetting), m_server->address());
+    m_ping = FakePing(3);
+    m_processes = FakeProcessList();
+    m_processes.add(42, programFolder() + QStringLiteral("kalvento_sched"));
+    m_processes.add(43, programFolder() + QStringLiteral("kalvento"));
+    m_ended = 0;
+}
+
+void TestVersionsForm::cleanup()
+{
+    m_form.reset();
+    m_server.reset();
+    m_dir.reset();
+}
+
+TVersionsForm& TestVersionsForm::makeForm(Language language)
+{
+    const bool nl = language == Language::Dutch;
+    m_form = std::make_unique<TVersionsForm>(TVersionsForm::Context {m_store, m_ping, m_processes, language,
+        nl ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c"), programFolder(), downloadsFolder(),
+        [this] { ++m_ended; }});
+    m_form->check().setReceiveTimeout(5000);
+    return *m_form;
+}
+
+void TestVersionsForm::serveUpdate(const QByteArray& digest)
+{
+    const QByteArray installer = standInInstaller(argsFile());
+    m_server->serve("versions.dat",
+        listWith(programLine("kalvento230a.exe", "a", 3, digest.isEmpty() ? sha256Hex(installer) : digest)));
+    m_server->serve("kalvento230a.exe", installer);
+}
+
+void TestVersionsForm::looksAsAtStart()
+{
+    TVersionsForm& form = makeForm();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kalvento - Update"));
+    QVERIFY(form.findChild<QTextEdit*>(QStringLiteral("Memo1"))->isReadOnly());
+    QVERIFY(gauge()->isHidden());
+    QCOMPARE(button("BtnDownload")->text(), QStringLiteral("Download nu"));
+    QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(255, 255, 227));
+    for (const char* name : {"BtnDownload", "BtnExit"}) {
+        QCOMPARE(button(name)->BackColor(), QColor(255, 255, 227));
+        QCOMPARE(button(name)->HoverColor(), QColor(255, 255, 136));
+    }
+}
+
+void TestVersionsForm::interactiveAdvised_data()
+{
+    QTest::addColumn<bool>("dutch");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("download");
+    QTest::newRow("english") << false
+                             << QStringList {"", "Update is advised", "", "Your current version is version 2.21c",
+                                    "The latest version is 2.30a", "The Download Name is kalvento230a.exe"}
+                             << "Start Downloading";
+    QTest::newRow("dutch") << true
+                           << QStringList {"", "Een Update wordt aanbevolen", "", "Uw huidige versie is versie 2.21c",
+                                  "De nieuwste versie is 2.30a", "De Downloadnaam is kalvento230a.exe"}
+                           << "Start Downloaden";
+}
+
+void TestVersionsForm::interactiveAdvised()
+{
+    QFETCH(bool, dutch);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, download);
+    serveUpdate();
+    TVersionsForm& form = makeForm(dutch ? Language::Dutch : Language::English);
+
+    bool checked = false;
+    whenShown(form, [&] {
+        QCOMPARE(form.memoLines(), lines);
+        QCOMPARE(button("BtnDownload")->text(), download);
+        QVERIFY(button("BtnDownload")->isVisible());
+        QCOMPARE(m_form->focusWidget(), button("BtnDownload"));
+        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+        QVERIFY(button("BtnExit")->isVisible());
+        QVERIFY(!gauge()->isVisible());
+        QCOMPARE(form.pos(), QPoint(200 + (800 - form.width()) / 2, 100 + (601 - form.height()) / 2));
+        save(dutch ? QStringLiteral("advised-nl.png") : QStringLiteral("advised-en.png"));
+        checked = true;
+        QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
+    });
+    form.InteractiveCheck(100, 200, 800, 601);
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(m_ended, 0);
+    QCOMPARE(m_server->requests("kalvento230a.exe"), 0);
+}
+
+void TestVersionsForm::interactiveOtherCodes_data()
+{
+    QTest::addColumn<int>("ping");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("dutch");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("exit");
+    const QByteArray same = listWith(programLine("kalvento221.exe", "c", 3));
+    QTest::newRow("0 en") << 3 << same << false
+                          << QStringList {"", "No Update is needed,", "you are using the latest version.",
+                                 "Your current version is version 2.21c."}
+                          << "Close Window";
+    QTest::newRow("0 nl") << 3 << same << true
+                          << QStringList {"", "Een Update is niet nodig,", "u heeft de nieuwste versie.",
+                                 "Uw huidige versie is versie 2.21c."}
+                          << "Sluit Venster";
+    QTest::newRow("2 en") << 3 << QByteArray("tiny") << false << QStringList {"", "File not downloaded correctly"}
+                          << "Close Window";
+    QTest::newRow("3 nl") << 3 << listWith("Other,o1.exe,a,1,0") << true
+                          << QStringList {"", "Programma-naam niet gevonden"} << "Sluit Venster";
+    QTest::newRow("5 en") << -2 << same << false << QStringList {"", "Ping to 127.0.0.1 gives Time-out"}
+                          << "Close Window";
+    QTest::newRow("5 nl") << 0 << same << true << QStringList {"", "Ping naar 127.0.0.1 geeft Time-out"}
+                          << "Sluit Venster";
+}
+
+void TestVersionsForm::interactiveOtherCodes()
+{
+    QFETCH(int, ping);
+    QFETCH(QByteArray, list);
+    QFETCH(bool, dutch);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, exit);
+    m_ping.setReply(ping);
+    m_server->serve("versions.dat", list);
+    TVersionsForm& form = makeForm(dutch ? Language::Dutch : Language::English);
+
+    bool checked = false;
+    whenShown(form, [&] {
+        QCOMPARE(form.memoLines(), lines);
+        QCOMPARE(button("BtnExit")->text(), exit);
+        QVERIFY(button("BtnExit")->isVisible());
+        QVERIFY(!button("BtnDownload")->isVisible());
+        QCOMPARE(m_form->focusWidget(), button("BtnExit"));
+        checked = true;
+        QTest::keyClick(button("BtnExit"), Qt::Key_Space);
+    });
+    form.InteractiveCheck(0, 0, 1000, 800);
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+}
+
+void TestVersionsForm::silentCheckShowsOnlyAnUpdate()
+{
+    m_server->serve("versions.dat", listWith(programLine("kalvento221.exe", "c", 3)));
+    TVersionsForm& form = makeForm();
+    // An interactive check without an update hides the download button first.
+    whenShown(form, [&] { form.close(); });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(button("BtnDownload")->isHidden());
+
+    form.SilentCheck();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.memoLines(), QStringList {QString()});
+    m_ping.setReply(-2);
+    form.SilentCheck();
+    QVERIFY(!form.isVisible());
+
+    m_ping.setReply(3);
+    serveUpdate();
+    bool checked = false;
+    whenShown(form, [&] {
+        QCOMPARE(form.memoLines(),
+            (QStringList {"", "Update is advised", "", "Your current version is version 2.21c",
+                "The latest version is 2.30a", "The Download Name is kalvento230a.exe"}));
+        QCOMPARE(button("BtnDownload")->text(), QStringLiteral("Start Downloading"));
+        QVERIFY(button("BtnDownload")->isVisible());
+        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download Later"));
+        checked = true;
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    form.SilentCheck();
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!button("BtnDownload")->isHidden());
+    QVERIFY(!button("BtnExit")->isHidden());
+}
+
+void TestVersionsForm::downloadAndInstall_data()
+{
+    QTest::addColumn<bool>("dutch");
+    QTest::addColumn<bool>("rightDigest");
+    QTest::newRow("english, right digest") << false << true;
+    QTest::newRow("dutch, right digest") << true << true;
+    QTest::newRow("english, wrong digest") << false << false;
+    QTest::newRow("dutch, wrong digest") << true << false;
+}
+
+void TestVersionsForm::downloadAndInstall()
+{
+    QFETCH(bool, dutch);
+    QFETCH(bool, rightDigest);
+    serveUpdate(rightDigest ? QByteArray() : sha256Hex("another file"));
+    TVersionsForm& form = makeForm(dutch ? Language::Dutch : Language::English);
+
+    bool checked = false;
+    whenShown(form, [&] {
+        QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
+        QVERIFY(gauge()->isVisible());
+        QCOMPARE(gauge()->maximum(), 3);
+        QCOMPARE(gauge()->value(), 3);
+        const QStringList done = dutch ? QStringList {"", "kalvento230a.exe is met succes gedownload",
+                                     "Klik \"Installeer\" om het progamma te installeren"}
+                                       : QStringList {"", "kalvento230a.exe has been succesfully downloaded",
+                                           "Click \"Install\" to install the progam"};
+        QCOMPARE(form.memoLines(), done);
+        QCOMPARE(button("BtnExit")->text(), dutch ? QStringLiteral("Installeer") : QStringLiteral("Install"));
+        QVERIFY(!button("BtnDownload")->isVisible());
+        QCOMPARE(m_form->focusWidget(), button("BtnExit"));
+        save(QStringLiteral("downloaded.png"));
+
+        QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
+        const QString started = dutch ? QStringLiteral("De installatie van Kalventoa wordt gestart.")
+                                      : QStringLiteral("The installation of Kalventoa is started.");
+        QStringList expected = done;
+        expected << QString() << started;
+        if (rightDigest) {
+            expected << (dutch ? QStringLiteral("De installatie van Kalventoa is gestart.")
+                               : QStringLiteral("The installation of Kalventoa has started."));
+            QCOMPARE(form.memoLines(), expected);
+            QVERIFY(!form.isVisible());
+        } else {
+            expected << (dutch ? QStringLiteral("Installatie is mislukt.") : QStringLiteral("Installation failed."))
+                     << (dutch ? QStringLiteral(
+                             "Het gedownloade bestand komt niet overeen met de gepubliceerde controlesom.")
+                               : QStringLiteral("The downloaded file does not match its published checksum."));
+            QCOMPARE(form.memoLines(), expected);
+            QVERIFY(form.isVisible());
+            save(QStringLiteral("refused.png"));
+            form.close();
+        }
+        checked = true;
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(checked);
+    QVERIFY(form.check().downloaded());
+    if (rightDigest) {
+        QCOMPARE(m_ended, 1);
+        QTRY_COMPARE(readFile(argsFile()), QByteArray("/SP-\n/silent\n/noicons\n"));
+        QCOMPARE(m_processes.terminated(), QList<qint64> {42});
+    } else {
+        QCOMPARE(m_ended, 0);
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(argsFile()));
+        QVERIFY(m_processes.terminated().isEmpty());
+    }
+}
+
+void TestVersionsForm::failedDownloadChangesNothing()
+{
+    serveUpdate();
+    m_server->serve("kalvento230a.exe", standInInstaller(argsFile()), {404});
+    TVersionsForm& form = makeForm();
+    bool checked = false;
+    whenShown(form, [&] {
+        const QStringList before = form.memoLines();
+        QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
+        QCOMPARE(m_server->requests("kalvento230a.exe"), 1);
+        QCOMPARE(form.memoLines(), before);
+        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+        QVERIFY(button("BtnDownload")->isVisible());
+        QVERIFY(!form.check().downloaded());
+        checked = true;
+        QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(m_ended, 0);
+    QVERIFY(!QFile::exists(downloadsFolder() + QStringLiteral("kalvento230a.exe")));
+}
+
+void TestVersionsForm::closingStopsTheDownload()
+{
+    serveUpdate();
+    m_server->serveStalling("kalvento230a.exe", QByteArray(200 * 1024, 's'));
+    TVersionsForm& form = makeForm();
+    bool checked = false;
+    whenShown(form, [&] {
+        QTimer::singleShot(0, &form, [&] {
+            QTRY_VERIFY(gauge()->isVisible() && gauge()->value() > 1);
+            QVERIFY(!button("BtnDownload")->isEnabled());
+            checked = true;
+            QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.check().downloaded());
+    QVERIFY(!form.check().isDownloading());
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files), QStringList());
+}
+
+void TestVersionsForm::closeAfterOtherCheckDoesNotInstall()
+{
+    serveUpdate();
+    TVersionsForm& form = makeForm();
+    whenShown(form, [&] {
+        QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
+        form.close();
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(form.check().downloaded());
+
+    // The next window offers no installation: its exit button only closes it.
+    m_server->serve("versions.dat", listWith(programLine("kalvento221.exe", "c", 3)));
+    bool checked = false;
+    whenShown(form, [&] {
+        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Close Window"));
+        checked = true;
+        QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(checked);
+    QTest::qWait(200);
+    QCOMPARE(m_ended, 0);
+    QVERIFY(!QFile::exists(argsFile()));
+}
+
+QTEST_MAIN(TestVersionsForm)
+#include "tst_versionsform.moc"
