@@ -17,6 +17,7 @@
 #include "support/MessageBox.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -167,6 +168,8 @@ private slots:
     void newDataFolderIsSeeded();
     void optionsChangeTheRun();
     void editedAlertsAreShownAndSaved();
+    void updateTimerRunsTheSilentCheckOnce_data();
+    void updateTimerRunsTheSilentCheckOnce();
 };
 
 void TestMainForm::showsAlertsInTheirColours()
@@ -631,6 +634,51 @@ void TestMainForm::editedAlertsAreShownAndSaved()
     messages.sort();
     QCOMPARE(messages, (QStringList { "party", "tomorrow" }));
     form.setEditForm(nullptr);
+}
+
+void TestMainForm::updateTimerRunsTheSilentCheckOnce_data()
+{
+    QTest::addColumn<bool>("autoUpdate");
+    QTest::newRow("AutoUpdate on") << true;
+    QTest::newRow("AutoUpdate off") << false;
+}
+
+void TestMainForm::updateTimerRunsTheSilentCheckOnce()
+{
+    QFETCH(bool, autoUpdate);
+    Run run;
+    run.settings.autoUpdate = autoUpdate;
+    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    TMainForm& form = run.start();
+    int silent = 0, interactive = 0;
+    bool waitCursor = false;
+    QRect asked;
+    form.provideUpdateCheck(
+        [&](int top, int left, int width, int height) {
+            ++interactive;
+            asked = QRect(left, top, width, height);
+        },
+        [&] {
+            ++silent;
+            waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+    QVERIFY(run.show());
+    auto* timer = form.findChild<QTimer*>(QStringLiteral("UpdateTimer"));
+    QCOMPARE(timer->isActive(), autoUpdate);
+    QCOMPARE(timer->interval(), 10000);
+    if (autoUpdate) {
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        QCOMPARE(silent, 1);
+        QVERIFY(waitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!timer->isActive());
+    }
+    // The update button asks over the main window's frame; the shut-off timer is left alone.
+    QTest::mouseClick(run.find<QToolButton>("SpeedUpdate"), Qt::LeftButton);
+    QCOMPARE(interactive, 1);
+    QCOMPARE(asked, form.frameGeometry());
+    form.provideUpdateCheck({}, {});
+    QVERIFY(!run.find<QToolButton>("SpeedUpdate")->isEnabled());
 }
 
 QTEST_MAIN(TestMainForm)
