@@ -44,7 +44,8 @@ void TLeesBackupForm::BtnOKClick()
     m_restored = false;
     Backup::RestoreRun run;
     if (TBrowseForm* browse = m_ctx.browse ? m_ctx.browse() : nullptr)
-        run = Backup::restoreFiles(browse->Boom1()->Directory(), browse->selectedFileNames(), m_ctx.settings.dataFolder);
+        run = Backup::restoreFiles(
+            browse->Boom1()->Directory(), browse->selectedFileNames(), m_ctx.settings.dataFolder);
     m_restored = run.restored;
     const Backup::Notice notice = Backup::restoreNotice(run, m_ctx.language);
     showNotice(frameGeometry(), notice.first, notice.second);

@@ -660,7 +660,8 @@ void TestMainForm::updateTimerRunsTheSilentCheckOnce()
         },
         [&] {
             ++silent;
-            waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
         });
     QVERIFY(run.show());
     auto* timer = form.findChild<QTimer*>(QStringLiteral("UpdateTimer"));
