@@ -336,8 +336,10 @@ QUrl TAboutForm::downloadUrl() const
 
 int TAboutForm::sendFeedbackMail(const QString& programName, const QString& versionText, const QStringList& lines)
 {
-    // No registered mail program: the maker's web form in the browser.
-    const bool mailProgram = !m_shell.mailtoHandler().isEmpty();
+    // No registered mail program: the maker's web form in the browser. A desktop that cannot be asked counts
+    // as one with a mail program.
+    const std::optional<QString> handler = m_shell.mailtoHandler();
+    const bool mailProgram = !handler || !handler->isEmpty();
     if (mailProgram)
         return m_shell.openUrl(mailUrl(programName, versionText, lines)) ? MailStarted : MailProgramFailed;
     return m_shell.openUrl(webFormUrl(programName, versionText, lines)) ? MailStarted : WebFormFailed;

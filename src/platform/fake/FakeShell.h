@@ -8,7 +8,8 @@
 class FakeShell final : public ShellService
 {
 public:
-    void setMailtoHandler(const QString& handler) { m_handler = handler; }
+    // Nothing: the desktop cannot be asked.
+    void setMailtoHandler(const std::optional<QString>& handler) { m_handler = handler; }
     // Whether later openUrl calls report success.
     void setOpenResult(bool ok) { m_openResult = ok; }
 
@@ -17,7 +18,7 @@ public:
         m_opened << url;
         return m_openResult;
     }
-    QString mailtoHandler() const override
+    std::optional<QString> mailtoHandler() const override
     {
         ++m_handlerQueries;
         return m_handler;
@@ -28,7 +29,7 @@ public:
     void clear() { m_opened.clear(); }
 
 private:
-    QString m_handler;
+    std::optional<QString> m_handler;
     bool m_openResult = true;
     QList<QUrl> m_opened;
     mutable int m_handlerQueries = 0;

@@ -19,22 +19,22 @@ bool DesktopShell::openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-QString DesktopShell::mailtoHandler() const
+std::optional<QString> DesktopShell::mailtoHandler() const
 {
     QProcess query;
     query.setProcessChannelMode(QProcess::SeparateChannels);
     query.start(
         m_xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
     if (!query.waitForStarted(kQueryMilliseconds))
-        return {};
+        return std::nullopt;
     query.closeWriteChannel();
     if (!query.waitForFinished(kQueryMilliseconds)) {
         query.kill();
         query.waitForFinished(kQueryMilliseconds);
-        return {};
+        return std::nullopt;
     }
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return {};
+        return std::nullopt;
     // One desktop entry name on the first line.
     return QString::fromLocal8Bit(query.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }

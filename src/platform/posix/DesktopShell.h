@@ -10,7 +10,7 @@ public:
     explicit DesktopShell(QString xdgMime = QStringLiteral("xdg-mime"));
 
     bool openUrl(const QUrl& url) override;
-    QString mailtoHandler() const override;
+    std::optional<QString> mailtoHandler() const override;
 
 private:
     QString m_xdgMime;

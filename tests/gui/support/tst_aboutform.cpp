@@ -62,7 +62,8 @@ QStringList templateOf(Language l)
 // One about window over a fake shell and an in-memory store, recording its notices.
 struct Fixture
 {
-    explicit Fixture(Language language, const QString& handler = QStringLiteral("thunderbird.desktop"))
+    explicit Fixture(
+        Language language, const std::optional<QString>& handler = QStringLiteral("thunderbird.desktop"))
         : form(language, versionOf(language), store, shell,
             [this](int top, int left, int height, int width, const QString& first, const QString& second, int ms) {
                 notices.push_back({top, left, height, width, first, second, ms});
@@ -88,6 +89,7 @@ private slots:
     void textsByLanguage();
     void mailProgramRoute_data();
     void mailProgramRoute();
+    void desktopThatCannotBeAskedUsesTheMailProgram();
     void webFormRoute_data();
     void webFormRoute();
     void mailFailureNotices_data();
@@ -197,6 +199,16 @@ void TestAboutForm::mailProgramRoute()
     const QStringList lines = query.queryItemValue(QStringLiteral("Body"), QUrl::FullyDecoded).split("\r\n");
     QCOMPARE(lines.size(), 13);
     QCOMPARE(lines, templateOf(language));
+}
+
+void TestAboutForm::desktopThatCannotBeAskedUsesTheMailProgram()
+{
+    Fixture f(Language::English, std::nullopt);
+    QCOMPARE(f.form.sendFeedbackMail(
+                 QStringLiteral("Kalvento"), versionOf(Language::English), templateOf(Language::English)),
+        0);
+    QCOMPARE(f.shell.opened().size(), 1);
+    QCOMPARE(f.shell.opened().first().scheme(), QStringLiteral("mailto"));
 }
 
 void TestAboutForm::webFormRoute_data()

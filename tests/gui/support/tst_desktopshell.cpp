@@ -52,12 +52,12 @@ void TestDesktopShell::openUrlPassesTheAddressUnchanged()
 void TestDesktopShell::mailtoHandler_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("handler"); // "?": the desktop could not be asked
     QTest::newRow("registered") << QByteArray("echo thunderbird.desktop\n") << QStringLiteral("thunderbird.desktop");
     QTest::newRow("first line only, trimmed")
         << QByteArray("printf '  evolution.desktop \\nmore\\n'\n") << QStringLiteral("evolution.desktop");
     QTest::newRow("none registered") << QByteArray("exit 0\n") << QString();
-    QTest::newRow("query fails") << QByteArray("echo thunderbird.desktop; exit 4\n") << QString();
+    QTest::newRow("query fails") << QByteArray("echo thunderbird.desktop; exit 4\n") << QStringLiteral("?");
     QTest::newRow("wrong question") << QByteArray("[ \"$*\" = 'query default x-scheme-handler/mailto' ] || exit 1\n"
                                                   "echo kmail.desktop\n")
                                     << QStringLiteral("kmail.desktop");
@@ -76,14 +76,17 @@ void TestDesktopShell::mailtoHandler()
     QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     const DesktopShell shell(file.fileName());
-    QCOMPARE(shell.mailtoHandler(), handler);
+    const std::optional<QString> answer = shell.mailtoHandler();
+    QCOMPARE(answer.has_value(), handler != QLatin1String("?"));
+    if (answer)
+        QCOMPARE(*answer, handler);
 }
 
 void TestDesktopShell::missingQueryProgram()
 {
     QTemporaryDir dir;
     const DesktopShell shell(dir.filePath(QStringLiteral("no-such-xdg-mime")));
-    QCOMPARE(shell.mailtoHandler(), QString());
+    QVERIFY(!shell.mailtoHandler().has_value());
 }
 
 QTEST_MAIN(TestDesktopShell)
