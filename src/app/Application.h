@@ -5,7 +5,7 @@
 #include "engine/PhraseTable.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
-#include "platform/Help.h"
+#include "help/ChmHelpService.h"
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"
 #include "settings/Settings.h"
@@ -59,7 +59,7 @@ private:
     RunState m_state;
     SystemClock m_clock;
     LocaleDates m_dates;
-    NoHelpViewer m_help;
+    ChmHelpService m_help;
     std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TMainForm> m_mainForm;
     OnFirstUse<TCalendarDlg> m_calendarDlg;

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
+#include "help/HelpViewer.h"
 #include "model/DataFile.h"
 #include "model/DateText.h"
 #include "settings/OptionsForm.h"
@@ -59,8 +60,12 @@ private slots:
     void restoredAlertsShowAfterReading();
     void aboutOpensFromTheInformationMenu();
     void updateCheckOpensFromToolbarAndOptions();
+    void helpShowsTheTopicPage_data();
+    void helpShowsTheTopicPage();
 
 private:
+    void start(Language language);
+
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<Application> m_app;
 };
@@ -84,10 +89,16 @@ void TestApplication::init()
     QVERIFY(QDir().mkpath(m_home->filePath("backup")));
     writeAlertFile(m_home->filePath("backup/KalventoE.dat"), QStringLiteral("restored alert"));
 
-    // The test's folder holds no help file.
+    start(Language::English);
+}
+
+void TestApplication::start(Language language)
+{
+    m_app.reset();
+    // The build puts the help files beside this test, as beside the program.
     MessageBox::clearNextAnswers();
-    MessageBox::setNextAnswer(QMessageBox::Ok);
-    m_app = std::make_unique<Application>(Application::Options {}, Language::English);
+    m_app = std::make_unique<Application>(Application::Options {}, language);
+    QCOMPARE(MessageBox::lastText(), QString());
     QSignalSpy finished(&m_app->mainForm(), &TMainForm::startupFinished);
     m_app->show();
     QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
@@ -220,6 +231,42 @@ void TestApplication::updateCheckOpensFromToolbarAndOptions()
     });
     QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
     QCOMPARE(captions, QStringList({ QStringLiteral("Kalvento - Update"), QStringLiteral("Kalvento - Update") }));
+}
+
+void TestApplication::helpShowsTheTopicPage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("helpFile");
+    QTest::newRow("English") << Language::English << "Kalvento_e.chm";
+    QTest::newRow("Dutch") << Language::Dutch << "Kalvento_n.chm";
+}
+
+void TestApplication::helpShowsTheTopicPage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, helpFile);
+    start(language);
+    TMainForm& main = m_app->mainForm();
+    QVERIFY(main.helpFile().endsWith(QLatin1Char('/') + helpFile));
+
+    main.findChild<QAction*>(QStringLiteral("Help"))->trigger();
+    THelpViewer* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<THelpViewer*>(w))
+            viewer = v;
+    QVERIFY(viewer && viewer->isVisible());
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/topic_1000.html"));
+
+    // A help button in a dialog: the options dialog's.
+    whenShown(QStringLiteral("OptionsForm"), [](QWidget& options) {
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnHelp"))->click();
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
+    });
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = qobject_cast<THelpViewer*>(w); v && v->isVisible())
+            viewer = v;
+    QCOMPARE(viewer->currentPage(), QStringLiteral("/topic_32070.html"));
 }
 
 QTEST_MAIN(TestApplication)

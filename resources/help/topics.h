@@ -1,0 +1,21 @@
+// The help topics of the program's windows and controls, shared by both help projects.
+#define IDH_MAIN_WINDOW 1000
+#define IDH_TOOLBAR 32000
+#define IDH_READ_DATA 32020
+#define IDH_EDIT_DATA 32030
+#define IDH_WORD_ORDER_BUTTON 32040
+#define IDH_OPTIONS_BUTTON 32070
+#define IDH_INFORMATION 32080
+#define IDH_HELP 32081
+#define IDH_ABOUT 32083
+#define IDH_EXIT 32090
+#define IDH_ALERT_BOX 33000
+#define IDH_STATUS_BAR 34000
+#define IDH_EDIT_WINDOW 40000
+#define IDH_PROPERTIES 41000
+#define IDH_OPTIONS_WINDOW 45000
+#define IDH_ABOUT_WINDOW 50000
+#define IDH_AUTHOR 50100
+#define IDH_CALENDAR 60000
+#define IDH_WORD_ORDER_WINDOW 70000
+#define IDH_TRANSLATION 70100

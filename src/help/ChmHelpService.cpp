@@ -1,0 +1,51 @@
+#include "help/ChmHelpService.h"
+
+#include "help/HelpViewer.h"
+
+#include <QApplication>
+
+ChmHelpService::ChmHelpService(Language language)
+    : m_language(language)
+{ }
+
+ChmHelpService::~ChmHelpService()
+{
+    delete m_viewer.data();
+}
+
+bool ChmHelpService::showTopic(const QString& helpFile, int topic)
+{
+    if (!m_viewer)
+        m_viewer = new THelpViewer(m_language);
+
+    // A window without an owner would be blocked by the modal dialog that asks for help; as that dialog's
+    // own window it can be read and used while the dialog waits.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_viewer && m_viewer->parentWidget() != modal && !m_viewer->isAncestorOf(modal)) {
+        const bool placed = m_viewer->testAttribute(Qt::WA_WState_ExplicitShowHide) || m_viewer->isVisible();
+        const QRect geometry = m_viewer->geometry();
+        m_viewer->setParent(modal, Qt::Window);
+        if (placed)
+            m_viewer->setGeometry(geometry);
+    }
+
+    const bool shown = m_viewer->openFile(helpFile) && m_viewer->showTopic(topic);
+    if (m_viewer->isMinimized())
+        m_viewer->showNormal();
+    else
+        m_viewer->show();
+    m_viewer->raise();
+    m_viewer->activateWindow();
+    return shown;
+}
+
+THelpViewer* ChmHelpService::viewer() const
+{
+    return m_viewer;
+}
+
+void ChmHelpService::closeHelp()
+{
+    if (m_viewer)
+        m_viewer->close();
+}
