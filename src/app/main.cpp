@@ -13,6 +13,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -57,6 +58,18 @@ void loadQtTranslations(QApplication& app, Language language)
 
 int main(int argc, char** argv)
 {
+    // Answered before the window system is asked for, so that they also work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kalvento %s\n", qPrintable(Product::versionText(false)));
+            return 0;
+        }
+    }
+
     KalventoApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
@@ -65,12 +78,6 @@ int main(int argc, char** argv)
     for (const QString& a : app.arguments().mid(1)) {
         if (a == QLatin1String("--quit-after-paint")) {
             options.quitAfterPaint = true;
-        } else if (a == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == QLatin1String("--version")) {
-            std::printf("kalvento %s\n", qPrintable(Product::versionText(false)));
-            return 0;
         } else {
             options.arguments << a;
         }

@@ -21,6 +21,8 @@ private slots:
     void secondStartRaisesTheFirstAndEnds();
     void startAtLoginWithNothingDueEnds();
     void quitAfterPaint();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
@@ -104,6 +106,31 @@ void TestProgram::quitAfterPaint()
     p->start();
     QVERIFY(p->waitForFinished(10000));
     QCOMPARE(p->exitCode(), 0);
+}
+
+void TestProgram::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("version") << "--version" << QByteArray("kalvento version 2.21c\n");
+    QTest::newRow("help") << "--help" << QByteArray("Usage: kalvento [a] [--quit-after-paint]\n");
+}
+
+void TestProgram::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, output);
+    QProcess* p = program({ option });
+    QProcessEnvironment env = p->processEnvironment();
+    // A window system that is not there.
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    p->setProcessEnvironment(env);
+    p->start();
+    QVERIFY(p->waitForFinished(10000));
+    QCOMPARE(p->exitCode(), 0);
+    QVERIFY(p->readAllStandardOutput().startsWith(output));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
