@@ -75,7 +75,15 @@ QString AlertSession::dataFileNameFromChoice(const QString& chosenName)
 void AlertSession::StoreFileName(const QString& name)
 {
     m_p.settings.fileName = name;
-    ::StoreFileName(m_p.store, name);
+    settingsStored(::StoreFileName(m_p.store, name));
+}
+
+void AlertSession::settingsStored(bool ok)
+{
+    // Once until the settings can be written again, not at every load and save.
+    if (!ok && !m_settingsErrorShown)
+        m_p.ui.showError(settingsWriteError(m_p.store));
+    m_settingsErrorShown = !ok;
 }
 
 void AlertSession::LoadDataFile(const QString& folder, const QString& name)
@@ -124,10 +132,8 @@ void AlertSession::reloadPhraseTable()
     const bool initialise = PhraseFile::LoadPhraseTable(existing, m_p.phrases);
     if (!initialise || !m_writesFiles)
         return;
-    StoreSettings(m_p.store, m_p.settings);
-    const QByteArray bytes = PhraseFile::SavePhraseTable(existing, m_p.phrases);
-    if (!ops().write(path, bytes))
-        m_p.ui.showError(QStringLiteral("Unable to write to %1").arg(path));
+    settingsStored(StoreSettings(m_p.store, m_p.settings));
+    replacePhraseFile(PhraseFile::SavePhraseTable(existing, m_p.phrases));
 }
 
 bool AlertSession::savePhraseTableFile()
@@ -139,9 +145,16 @@ bool AlertSession::savePhraseTableFile()
         existing = f.readAll();
     f.close();
     QDir().mkpath(m_p.settings.dataFolder);
-    if (ops().write(path, PhraseFile::SavePhraseTable(existing, m_p.phrases)))
+    return replacePhraseFile(PhraseFile::SavePhraseTable(existing, m_p.phrases));
+}
+
+bool AlertSession::replacePhraseFile(const QByteArray& bytes)
+{
+    // Written beside the file first, so that a failing write cannot leave it cut.
+    SaveTransaction tx(m_p.settings.dataFolder, ops());
+    if (tx.stage(m_p.state.phraseFileName, bytes) && tx.commit())
         return true;
-    m_p.ui.showError(QStringLiteral("Unable to write to %1").arg(path));
+    m_p.ui.showError(tx.error());
     return false;
 }
 

@@ -63,6 +63,10 @@ public:
 
 private:
     FileOps& ops() const;
+    // Tells the user when the settings could not be written.
+    void settingsStored(bool ok);
+    // The phrase table file of the data folder; a failure is shown to the user.
+    bool replacePhraseFile(const QByteArray& bytes);
 
     Parts m_p;
     DateText m_dateText;
@@ -70,4 +74,5 @@ private:
     AlertRunResult m_lastRun;
     bool m_writesFiles = true;
     FileOps* m_ops = nullptr;
+    bool m_settingsErrorShown = false;
 };

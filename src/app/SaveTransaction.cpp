@@ -1,8 +1,10 @@
 #include "app/SaveTransaction.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
@@ -14,7 +16,9 @@ bool FileOps::write(const QString& path, const QByteArray& bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(bytes) != bytes.size()) {
+    // commit() misses a failure to write the bytes still buffered (a full disk) and would put a
+    // cut file in place; an explicit flush reports it.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }
@@ -25,6 +29,14 @@ bool FileOps::rename(const QString& from, const QString& to)
 {
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
+    return !ec;
+}
+
+bool FileOps::link(const QString& existing, const QString& newName)
+{
+    std::error_code ec;
+    std::filesystem::create_hard_link(
+        std::filesystem::path(existing.toStdString()), std::filesystem::path(newName.toStdString()), ec);
     return !ec;
 }
 
@@ -65,41 +77,98 @@ void SaveTransaction::rotate(const QString& base, const QString& extension)
     m_rotations.emplace_back(base, extension);
 }
 
-bool SaveTransaction::move(const QString& from, const QString& to)
+bool SaveTransaction::move(const QString& from, const QString& to, Step::Kind kind, const QString& oldContent)
 {
     if (!m_ops.rename(from, to)) {
         m_error = QStringLiteral("Unable to write to %1").arg(to);
         return false;
     }
+    m_done.push_back({kind, from, to, oldContent});
     const QDeadlineTimer deadline(kRenameWaitMs);
     while (!m_ops.exists(to)) {
         if (deadline.hasExpired()) {
             m_error = QStringLiteral("Unable to write to %1").arg(to);
-            m_done.emplace_back(from, to);
             return false;
         }
         QThread::msleep(10);
     }
-    m_done.emplace_back(from, to);
     return true;
+}
+
+bool SaveTransaction::link(const QString& existing, const QString& newName)
+{
+    if (!m_ops.link(existing, newName))
+        return false;
+    m_done.push_back({Step::Kind::Linked, existing, newName, {}});
+    return true;
+}
+
+QString SaveTransaction::asideName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-")
+        + QString::number(QRandomGenerator::global()->generate(), 16);
 }
 
 bool SaveTransaction::moveAside(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString aside = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-")
-        + QString::number(QRandomGenerator::global()->generate(), 16);
+    const QString aside = asideName(path);
     if (!move(path, aside))
         return false;
     m_aside.push_back(aside);
     return true;
 }
 
+bool SaveTransaction::refuseFolders()
+{
+    std::vector<QString> paths;
+    for (const auto& [base, ext] : m_rotations) {
+        for (const char* mark : {"", "!", "!!"})
+            paths.push_back(m_folder + base + QLatin1String(mark) + ext);
+    }
+    for (const auto& staged : m_staged)
+        paths.push_back(staged.second);
+    // A folder under one of the names would be moved along with the copies, or hidden away.
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir()) {
+            m_error = QStringLiteral("Unable to write to %1").arg(path);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SaveTransaction::removeLeftovers()
+{
+    std::vector<QString> prefixes;
+    for (const auto& [base, ext] : m_rotations)
+        prefixes.push_back(QLatin1Char('.') + base + QStringLiteral("!!") + ext + QStringLiteral(".old-"));
+    for (const auto& staged : m_staged)
+        prefixes.push_back(QLatin1Char('.') + QFileInfo(staged.second).fileName() + QStringLiteral(".old-"));
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        for (const QString& prefix : prefixes) {
+            if (name.startsWith(prefix)) {
+                m_ops.remove(m_folder + name);
+                break;
+            }
+        }
+    }
+}
+
+// The current file of a rotation gets its "!" name as a second name (a hard link) and keeps its
+// own until the new file replaces it in one rename: at every moment the file is there, old or new.
+// Where the file system has no hard links, it is renamed, and is missing until the new one is in.
 bool SaveTransaction::commit()
 {
     if (!m_error.isEmpty())
         return false;
+    if (refuseFolders()) {
+        discardStaged();
+        return false;
+    }
     bool ok = true;
+    QHash<QString, QString> oldContent; // a file about to be replaced -> another name of its content
     for (const auto& [base, ext] : m_rotations) {
         const QString current = m_folder + base + ext;
         const QString previous = m_folder + base + QStringLiteral("!") + ext;
@@ -108,14 +177,28 @@ bool SaveTransaction::commit()
             ok = moveAside(older);
         if (ok && m_ops.exists(previous))
             ok = move(previous, older);
-        if (ok && m_ops.exists(current))
-            ok = move(current, previous);
+        if (ok && m_ops.exists(current)) {
+            if (link(current, previous))
+                oldContent.insert(current, previous);
+            else
+                ok = move(current, previous);
+        }
     }
     for (const auto& [temp, final] : m_staged) {
-        if (ok && m_ops.exists(final))
-            ok = moveAside(final);
+        if (!ok)
+            break;
+        QString old = oldContent.value(final);
+        if (old.isEmpty() && m_ops.exists(final)) {
+            const QString aside = asideName(final);
+            if (link(final, aside)) {
+                m_aside.push_back(aside);
+                old = aside;
+            } else {
+                ok = moveAside(final);
+            }
+        }
         if (ok)
-            ok = move(temp, final);
+            ok = move(temp, final, Step::Kind::Replaced, old);
     }
     if (!ok) {
         rollBack();
@@ -125,14 +208,28 @@ bool SaveTransaction::commit()
     m_committed = true;
     for (const QString& aside : m_aside)
         m_ops.remove(aside);
+    // What an interrupted save left: files that were moved aside and never removed.
+    removeLeftovers();
     return true;
 }
 
 void SaveTransaction::rollBack()
 {
     for (auto it = m_done.rbegin(); it != m_done.rend(); ++it) {
-        if (m_ops.exists(it->second))
-            m_ops.rename(it->second, it->first);
+        switch (it->kind) {
+        case Step::Kind::Moved:
+            if (m_ops.exists(it->to))
+                m_ops.rename(it->to, it->from);
+            break;
+        case Step::Kind::Linked: m_ops.remove(it->to); break;
+        case Step::Kind::Replaced:
+            // The new file goes back to its temporary name, the old content to its own.
+            if (m_ops.exists(it->to))
+                m_ops.rename(it->to, it->from);
+            if (!it->oldContent.isEmpty() && !m_ops.link(it->oldContent, it->to))
+                m_ops.rename(it->oldContent, it->to);
+            break;
+        }
     }
     m_done.clear();
 }

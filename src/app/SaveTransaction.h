@@ -1,5 +1,6 @@
 // A save that replaces several files of one folder at once, keeping two older copies of some,
-// and that leaves every file as it was when any step fails.
+// and that leaves every file as it was when any step fails; killed halfway, it leaves each file
+// either old or new.
 #pragma once
 
 #include <QByteArray>
@@ -14,7 +15,10 @@ public:
     virtual ~FileOps() = default;
     // Writes and flushes the whole file to disk under `path`.
     virtual bool write(const QString& path, const QByteArray& bytes);
+    // Replaces an existing `to`.
     virtual bool rename(const QString& from, const QString& to);
+    // A second name (hard link) for an existing file; false also where the file system has none.
+    virtual bool link(const QString& existing, const QString& newName);
     virtual bool exists(const QString& path);
     virtual bool remove(const QString& path);
 };
@@ -38,7 +42,21 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool move(const QString& from, const QString& to);
+    struct Step
+    {
+        // Moved: renamed from -> to. Linked: `to` made a second name of `from`. Replaced: the
+        // staged `from` renamed over `to`, whose old content is also named `oldContent` (or was none).
+        enum class Kind { Moved, Linked, Replaced } kind;
+        QString from, to, oldContent;
+    };
+
+    // True, with the error set, when a folder stands under a name the save would move or replace.
+    bool refuseFolders();
+    void removeLeftovers();
+    bool move(const QString& from, const QString& to, Step::Kind kind = Step::Kind::Moved,
+        const QString& oldContent = {});
+    bool link(const QString& existing, const QString& newName);
+    static QString asideName(const QString& path);
     bool moveAside(const QString& path);
     void rollBack();
     void discardStaged();
@@ -47,7 +65,7 @@ private:
     FileOps& m_ops;
     std::vector<std::pair<QString, QString>> m_staged; // temporary path, final path
     std::vector<std::pair<QString, QString>> m_rotations; // base, extension
-    std::vector<std::pair<QString, QString>> m_done; // renames carried out, in order
+    std::vector<Step> m_done; // in order
     std::vector<QString> m_aside; // files moved out of the way, deleted on success
     QString m_error;
     bool m_committed = false;

@@ -90,7 +90,8 @@ bool writeListFile(const QString& destination, const QStringList& copied, QStrin
     const QString fileName = destination + QLatin1String(kListFileName);
     for (int attempt = 0; attempt < 2; ++attempt) {
         QSaveFile file(fileName);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        // The flush reports a full disk that commit() alone would miss, leaving a cut file.
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
             return true;
         if (error)
             *error = fileName + QStringLiteral(": ") + file.errorString();

@@ -51,6 +51,9 @@ add:
   --colour BBGGRR        the alert's own colour in hexadecimal; shows every alert in its own colour
 )";
 
+// Characters of a message that the data file keeps.
+constexpr qsizetype kMessageLimit = 255;
+
 struct UsageError
 {
     QString text;
@@ -329,6 +332,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     CliUi ui(settings.dataFolder + settings.fileName);
     AlertSession session({list, phrases, settings, store, state, clock, dates, env.language, ui, memo});
     session.setWritesFiles(command == QLatin1String("add"));
+    if (env.fileOps)
+        session.setFileOps(env.fileOps);
     // Only the due command prints what reaches the alert box, and nothing else follows it.
     if (command == QLatin1String("due") && !opt.has("lines"))
         memo.setWriter(output.writeOut);
@@ -382,6 +387,16 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     int row = list.gridRowCount();
     const bool reuseEmptyRow = row == 2 && list.cell(AlertList::FirstDate, 1).isEmpty()
         && list.cell(AlertList::Message, 1).isEmpty();
+    if (!reuseEmptyRow && list.isFull()) {
+        output.err += "kalvento-cli: " + AlertList::fullListText(env.language).toUtf8() + '\n';
+        return 1;
+    }
+    // The data file keeps what the program keeps; say so rather than lose it unseen.
+    const QByteArray stored = Win1252::encode(message);
+    if (stored.size() > kMessageLimit)
+        output.err += "kalvento-cli: the message is cut to its first 255 characters\n";
+    if (Win1252::decode(stored) != message)
+        output.err += "kalvento-cli: characters outside Windows-1252 are saved as ?\n";
     if (reuseEmptyRow)
         row = 1;
     else

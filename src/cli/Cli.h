@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class FileOps;
+
 struct CliEnvironment
 {
     // The settings the program uses; the CLI never writes them.
@@ -24,6 +26,8 @@ struct CliEnvironment
     bool stdoutIsTerminal = false;
     std::function<bool()> programRunning;
     std::function<QString()> defaultDataFolder;
+    // Null: the real file operations.
+    FileOps* fileOps = nullptr;
 };
 
 struct CliOutput

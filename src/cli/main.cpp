@@ -1,16 +1,52 @@
 // kalvento-cli: prints the due alerts in a terminal.
+#include "app/SaveTransaction.h"
 #include "cli/Cli.h"
 #include "platform/SingleInstance.h"
 
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
+
+namespace {
+
+// KALVENTO_CLI_STOP_AT=n stops the process (SIGSTOP) just before its n-th file operation, so that
+// tests can end a save there with SIGKILL.
+class StoppingFileOps final : public FileOps
+{
+public:
+    explicit StoppingFileOps(int stopAt) : m_stopAt(stopAt) { }
+    bool write(const QString& path, const QByteArray& bytes) override { return step() && FileOps::write(path, bytes); }
+    bool rename(const QString& from, const QString& to) override { return step() && FileOps::rename(from, to); }
+    bool link(const QString& existing, const QString& newName) override
+    {
+        return step() && FileOps::link(existing, newName);
+    }
+    bool exists(const QString& path) override { return step() && FileOps::exists(path); }
+    bool remove(const QString& path) override { return step() && FileOps::remove(path); }
+
+private:
+    bool step()
+    {
+        if (++m_steps == m_stopAt)
+            raise(SIGSTOP);
+        return true;
+    }
+    int m_stopAt;
+    int m_steps = 0;
+};
+
+} // namespace
 
 // No QCoreApplication: nothing here needs an event loop, and the command starts faster without.
 int main(int argc, char** argv)
 {
+    // A file size limit makes a write fail with an error to report, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -24,6 +60,12 @@ int main(int argc, char** argv)
     env.defaultDataFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");
     };
+
+    std::unique_ptr<FileOps> stopping;
+    if (const int stopAt = qEnvironmentVariableIntValue("KALVENTO_CLI_STOP_AT"); stopAt > 0) {
+        stopping = std::make_unique<StoppingFileOps>(stopAt);
+        env.fileOps = stopping.get();
+    }
 
     CliOutput output;
     output.writeOut = [](QByteArrayView bytes) {

@@ -403,6 +403,10 @@ void TEditForm::FormShow()
 
 void TEditForm::SpeedAddClick()
 {
+    if (m_list.isFull()) {
+        MessageBox::warning(this, Product::kName, AlertList::fullListText(m_language));
+        return;
+    }
     guarded([&] {
         const int oldCount = m_list.gridRowCount();
         const int row = oldCount;

@@ -280,7 +280,8 @@ bool TPrintForm::writeTextFile(const QString& path)
         bytes += "\r\n";
     }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // The flush reports a full disk that commit() alone would miss, leaving a cut file.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
         return true;
     const QString reason = file.errorString();
     file.cancelWriting();

@@ -10,6 +10,12 @@ AlertList::Row AlertList::headerTexts(Language l)
         pick(l, "Bericht", "Message"), pick(l, "Kleur", "Color"), pick(l, "Kleurwaarde", "Color Value")};
 }
 
+QString AlertList::fullListText(Language l)
+{
+    return pick(l, "De lijst bevat al 65535 waarschuwingen, het grootste aantal dat past.",
+        "The list already holds 65535 alerts, the most it can hold.");
+}
+
 void AlertList::setGridRowCount(int count)
 {
     const int rows = std::max(count, 1) - 1;

@@ -23,6 +23,14 @@ public:
 
     static Row headerTexts(Language language);
 
+    // The most alerts an add may lead to: the program counts them in 16 bits. Longer lists read
+    // from a file are kept and saved whole.
+    static constexpr int kMaxAlerts = 65535;
+    // Why an add to a list of kMaxAlerts alerts is refused.
+    static QString fullListText(Language language);
+    // True when adding one more row would go beyond kMaxAlerts.
+    bool isFull() const { return gridRowCount() - 1 >= kMaxAlerts; }
+
     // Grid access by column and row; row 0 is the header row.
     int gridRowCount() const { return static_cast<int>(m_rows.size()) + 1; }
     // Growing appends empty rows, shrinking drops the last ones; never below 1.

@@ -1,7 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <filesystem>
 
 namespace {
 
@@ -57,9 +60,59 @@ void IniSettingsStore::setText(const QString& name, const QString& text)
     m_settings->setValue(kGroup + name, text);
 }
 
-void IniSettingsStore::sync()
+bool IniSettingsStore::sync()
 {
+    // QSettings keeps reporting an error once met; a fresh instance shares the values not yet
+    // written, so that the result tells of this write only.
+    if (m_settings->status() == QSettings::AccessError)
+        m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
+    // A second name for the file as it is, to put it back when the new one comes out cut.
+    const std::filesystem::path file(QFile::encodeName(m_settings->fileName()).toStdString());
+    std::filesystem::path previous = file;
+    previous.replace_filename("." + file.filename().string() + ".previous");
+    std::error_code ec;
+    std::filesystem::remove(previous, ec);
+    std::filesystem::create_hard_link(file, previous, ec);
+    const bool kept = !ec;
+
     m_settings->sync();
+    // A file that was not an INI file (FormatError) is still replaced by the values.
+    const bool written = m_settings->status() != QSettings::AccessError;
+    const bool whole = written && writtenWhole();
+    if (kept && written && !whole)
+        std::filesystem::rename(previous, file, ec);
+    else if (kept)
+        std::filesystem::remove(previous, ec);
+    if (written && !whole) {
+        // Every value again, so that the next sync writes the whole file once more.
+        const QStringList keys = m_settings->allKeys();
+        for (const QString& key : keys)
+            m_settings->setValue(key, m_settings->value(key));
+    }
+    return whole;
+}
+
+// QSettings writes through QSaveFile, whose commit() misses a failure to write the bytes it still
+// buffers (a full disk) and puts a cut file in place while reporting nothing. Every line of the
+// file ends with a line feed and every value has a line of its own: a cut file lacks one or the other.
+bool IniSettingsStore::writtenWhole() const
+{
+    const qsizetype keys = m_settings->allKeys().size();
+    QFile file(m_settings->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return keys == 0;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return keys == 0;
+    if (!bytes.endsWith('\n'))
+        return false;
+    qsizetype valueLines = 0;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray t = line.trimmed();
+        if (!t.isEmpty() && !t.startsWith('[') && !t.startsWith(';') && t.contains('='))
+            ++valueLines;
+    }
+    return valueLines >= keys;
 }
 
 QString IniSettingsStore::fileName() const

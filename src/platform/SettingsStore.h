@@ -20,7 +20,10 @@ public:
     // The value as stored: a QString for text values, a qint64 for integer ones.
     virtual QVariant value(const QString& name) const = 0;
     virtual void setText(const QString& name, const QString& text) = 0;
-    virtual void sync() { }
+    // Writes what was set; false when it could not be written (it is tried again by the next sync).
+    virtual bool sync() { return true; }
+    // The file the values live in, for messages; empty for a store without one.
+    virtual QString fileName() const { return {}; }
 };
 
 // $XDG_CONFIG_HOME/Kalvento/Kalvento.ini, group Defaults.
@@ -34,10 +37,12 @@ public:
     Kind kind(const QString& name) const override;
     QVariant value(const QString& name) const override;
     void setText(const QString& name, const QString& text) override;
-    void sync() override;
-    QString fileName() const;
+    bool sync() override;
+    QString fileName() const override;
 
 private:
+    bool writtenWhole() const;
+
     std::unique_ptr<QSettings> m_settings;
 };
 

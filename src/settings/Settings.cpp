@@ -114,7 +114,7 @@ Settings LoadSettings(const SettingsStore& store, Language language, const std::
     return s;
 }
 
-void StoreSettings(SettingsStore& store, const Settings& s)
+bool StoreSettings(SettingsStore& store, const Settings& s)
 {
     using namespace SettingKeys;
     put(store, Top, s.top);
@@ -138,13 +138,18 @@ void StoreSettings(SettingsStore& store, const Settings& s)
     put(store, TimerOn, s.timerOn);
     put(store, Duration, s.duration);
     put(store, AutoUpdate, s.autoUpdate);
-    store.sync();
+    return store.sync();
 }
 
-void StoreFileName(SettingsStore& store, const QString& fileName)
+bool StoreFileName(SettingsStore& store, const QString& fileName)
 {
     store.setText(QString::fromLatin1(SettingKeys::FileName), fileName);
-    store.sync();
+    return store.sync();
+}
+
+QString settingsWriteError(const SettingsStore& store)
+{
+    return QStringLiteral("Unable to write to %1").arg(store.fileName());
 }
 
 void applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault)

@@ -79,8 +79,11 @@ struct Settings
 // Reads every value; a missing or unreadable value gives its default, spin values are brought
 // into range. `defaultDataFolder` is asked only when "Path for files" is empty.
 Settings LoadSettings(const SettingsStore& store, Language language, const std::function<QString()>& defaultDataFolder);
-void StoreSettings(SettingsStore& store, const Settings& settings);
-void StoreFileName(SettingsStore& store, const QString& fileName);
+// Both return false when the store could not write the values; settingsWriteError() tells the user.
+bool StoreSettings(SettingsStore& store, const Settings& settings);
+bool StoreFileName(SettingsStore& store, const QString& fileName);
+// "Unable to write to " + the store's file.
+QString settingsWriteError(const SettingsStore& store);
 
 // Every row whose days ahead holds `oldDefault` gets `newDefault`; rows that are not a number stay.
 void applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault);

@@ -34,13 +34,18 @@ public:
     QStringList notices, errors, informations;
 };
 
-// Fails the n-th rename, or every write.
+// Fails the n-th rename, or every write; without links, as on a file system that has none.
 class FailingOps final : public FileOps
 {
 public:
     int failRename = 0;
     bool failWrites = false;
+    bool noLinks = false;
     int renames = 0;
+    bool link(const QString& existing, const QString& newName) override
+    {
+        return !noLinks && FileOps::link(existing, newName);
+    }
     bool write(const QString& path, const QByteArray& bytes) override
     {
         return !failWrites && FileOps::write(path, bytes);
@@ -251,17 +256,23 @@ void TestAlertSession::failedStepLeavesEveryFile_data()
 {
     QTest::addColumn<int>("failRename");
     QTest::addColumn<bool>("failWrites");
-    QTest::newRow("disk full") << 0 << true;
-    // Renames in order: !!.dat aside, !.dat, .dat, !!.trn aside, !.trn, .trn, new .dat, new .trn,
+    QTest::addColumn<bool>("noLinks");
+    QTest::newRow("disk full") << 0 << true << false;
+    // Renames in order: !!.dat aside, !.dat, !!.trn aside, !.trn, new .dat, new .trn, new .csv; the
+    // current files and the .csv get a second name by a link instead.
+    for (int n = 1; n <= 7; ++n)
+        QTest::addRow("rename %d fails", n) << n << false << false;
+    // Without links: !!.dat aside, !.dat, .dat, !!.trn aside, !.trn, .trn, new .dat, new .trn,
     // .csv aside, new .csv.
     for (int n = 1; n <= 10; ++n)
-        QTest::addRow("rename %d fails", n) << n << false;
+        QTest::addRow("no links, rename %d fails", n) << n << false << true;
 }
 
 void TestAlertSession::failedStepLeavesEveryFile()
 {
     QFETCH(int, failRename);
     QFETCH(bool, failWrites);
+    QFETCH(bool, noLinks);
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "current"));
     f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
@@ -277,6 +288,7 @@ void TestAlertSession::failedStepLeavesEveryFile()
     FailingOps ops;
     ops.failRename = failRename;
     ops.failWrites = failWrites;
+    ops.noLinks = noLinks;
     f.session.setFileOps(&ops);
     f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
     f.state.unsavedChanges = true;

@@ -1,0 +1,89 @@
+// An alert session over a data folder, with a user interface that records what it was told.
+#pragma once
+
+#include "app/AlertSession.h"
+#include "model/DataFile.h"
+#include "platform/DateValue.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+
+namespace Reliability {
+
+class Memo final : public AlertSink
+{
+public:
+    void clearAlerts() override { lines.clear(); }
+    void appendAlertLine(const QString& text, quint32) override { lines << text; }
+    void moveCaretToStart() override { }
+    int alertLineCount() const override { return static_cast<int>(lines.size()); }
+    QStringList lines;
+};
+
+class Ui final : public SessionUi
+{
+public:
+    void requestDataFile() override { ++dataFileRequests; }
+    void showTimedNotice(const QString& text, int) override { notices << text; }
+    void showError(const QString& text) override { errors << text; }
+    void showInformation(const QString& text) override { informations << text; }
+    int dataFileRequests = 0;
+    QStringList notices, errors, informations;
+};
+
+inline QByteArray record(const char* code, QDate date, const QByteArray& message)
+{
+    DataFile::RecordValues v;
+    v.firstDate = DateValue::fromDate(date);
+    v.whenCode = code;
+    v.message = message;
+    return DataFile::encodeRecord(v);
+}
+
+// `count` yearly alerts "<tag> n" on days of 2027.
+inline QByteArray records(int count, const QByteArray& tag)
+{
+    QByteArray out;
+    out.reserve(count * DataFile::kRecordSize);
+    for (int i = 0; i < count; ++i)
+        out += record("EY", QDate(2027, 1, 1).addDays(i % 365), tag + ' ' + QByteArray::number(i));
+    return out;
+}
+
+struct Session
+{
+    explicit Session(const QString& dataFolder, SettingsStore* settingsStore = nullptr)
+        : store(settingsStore ? *settingsStore : memoryStore)
+    {
+        settings.dataFolder = dataFolder;
+    }
+
+    MemorySettingsStore memoryStore;
+    SettingsStore& store;
+    AlertList list;
+    PhraseTable phrases;
+    Settings settings;
+    RunState state;
+    FixedClock clock {TestSupport::at(2026, 12, 7, 9)};
+    LocaleDates dates = TestSupport::englishDates();
+    Ui ui;
+    Memo memo;
+    AlertSession session {{list, phrases, settings, store, state, clock, dates, Language::English, ui, memo}};
+
+    void load(const QString& name = QStringLiteral("KalventoE.dat"))
+    {
+        session.LoadDataFile(settings.dataFolder, name);
+    }
+    void addRow(const QString& date, const QString& message)
+    {
+        const int row = list.gridRowCount();
+        list.setGridRowCount(row + 1);
+        list.setCell(AlertList::FirstDate, row, date);
+        list.setCell(AlertList::When, row, QStringLiteral("EY"));
+        list.setCell(AlertList::Ahead, row, QStringLiteral("30"));
+        list.setCell(AlertList::Message, row, message);
+        state.unsavedChanges = true;
+    }
+};
+
+} // namespace Reliability

@@ -1,0 +1,171 @@
+// The windows' part: the review saved as text under faults, and the edit window's add at the
+// largest list.
+#include "Faults.h"
+#include "Session.h"
+#include "edit/CalendarDlg.h"
+#include "edit/EditForm.h"
+#include "edit/PrintForm.h"
+#include "edit/PropForm.h"
+#include "platform/Help.h"
+#include "support/DialogDriver.h"
+#include "support/FileDialog.h"
+#include "support/MessageBox.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Reliability;
+
+namespace {
+
+class NoHelp final : public HelpService
+{
+public:
+    bool showTopic(const QString&, int) override { return true; }
+};
+
+struct Windows
+{
+    Windows()
+    {
+        settings.fileName = QStringLiteral("KalventoE.dat");
+        form.setClock(clock);
+    }
+    // Rows straight from data file records, as a load gives them.
+    void fill(int alerts)
+    {
+        QByteArray bytes = records(alerts, "a");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DataFile::read(buffer, list, dates, {});
+    }
+
+    FixedClock clock {TestSupport::at(2026, 12, 7, 9)};
+    LocaleDates locale = TestSupport::englishDates();
+    DateText dates {locale, Language::English};
+    Settings settings;
+    RunState state;
+    NoHelp help;
+    AlertList list;
+    TCalendarDlg calendar {Language::English, locale, clock};
+    TPropForm prop {Language::English, list, dates, settings, calendar};
+    TPrintForm print {Language::English, list, settings, locale, clock};
+    TEditForm form {
+        Language::English, list, settings, state, dates, prop, print, help, QStringLiteral("Kalvento_e.chm")};
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Faults::Kind)
+
+class TestWindowFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reviewSaveFails_data();
+    void reviewSaveFails();
+    void addAtTheLargestList_data();
+    void addAtTheLargestList();
+};
+
+void TestWindowFaults::reviewSaveFails_data()
+{
+    QTest::addColumn<Faults::Kind>("kind");
+    QTest::addColumn<int>("limitIndex");
+    for (int i = 0; i < 6; ++i)
+        QTest::addRow("file size limit %d", i) << Faults::Kind::FileSizeLimit << i;
+    QTest::newRow("read-only folder") << Faults::Kind::ReadOnlyFolder << 0;
+    QTest::newRow("rename refused") << Faults::Kind::RenameRefused << 0;
+}
+
+void TestWindowFaults::reviewSaveFails()
+{
+    QFETCH(Faults::Kind, kind);
+    QFETCH(int, limitIndex);
+    if (!Faults::available(kind))
+        QSKIP("this fault cannot be made here: a refused rename needs root, a read-only folder a user other than root");
+    QTemporaryDir root;
+    QVERIFY(Faults::openToAll(root.path()));
+    const QString folder = root.path() + "/review/";
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "review.txt";
+    QVERIFY(TestSupport::writeFile(path, "the review of last week\r\n"));
+
+    Windows w;
+    w.fill(40);
+    w.print.show();
+    // What a save writes, to spread the limits over.
+    const QString dry = root.path() + "/dry.txt";
+    FileDialog::setNextFileName(dry);
+    w.print.SaveBtnClick();
+    const QByteArray written = TestSupport::readFile(dry);
+    QVERIFY(written.size() > 1000);
+
+    QVERIFY(Faults::prepareFolder(kind, folder));
+    const Faults::Snapshot before = Faults::snapshot(folder);
+    FileDialog::setNextFileName(path);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    {
+        const Faults::Active fault(kind, Faults::spreadBelow(written.size()).value(limitIndex));
+        w.print.SaveBtnClick();
+    }
+    const Faults::Snapshot after = Faults::snapshot(folder);
+    Faults::restoreFolder(folder);
+
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
+    QVERIFY2(MessageBox::lastText().contains(path), qPrintable(MessageBox::lastText()));
+    QCOMPARE(Faults::differences(before, after), QString());
+    QVERIFY(w.print.isVisible());
+
+    FileDialog::setNextFileName(path);
+    w.print.SaveBtnClick();
+    QCOMPARE(TestSupport::readFile(path), written);
+}
+
+void TestWindowFaults::addAtTheLargestList_data()
+{
+    QTest::addColumn<int>("alerts");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("65534 alerts: one more") << AlertList::kMaxAlerts - 1 << true;
+    QTest::newRow("65535 alerts: refused") << AlertList::kMaxAlerts << false;
+}
+
+void TestWindowFaults::addAtTheLargestList()
+{
+    QFETCH(int, alerts);
+    QFETCH(bool, added);
+    Windows w;
+    w.fill(alerts);
+    w.form.show();
+    bool propShown = false;
+    TestSupport::whenShown(w.prop, [&] {
+        propShown = true;
+        w.prop.setDateText(QStringLiteral("2-2-2027"));
+        w.prop.setMessage(QStringLiteral("the last one"));
+        w.prop.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    MessageBox::clearNextAnswers();
+    if (!added)
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+    w.form.findChild<QToolButton*>(QStringLiteral("SpeedAdd"))->click();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(propShown, added);
+    QCOMPARE(w.state.unsavedChanges, added);
+    QCOMPARE(w.list.gridRowCount(), alerts + (added ? 2 : 1));
+    if (added)
+        return;
+    QCOMPARE(MessageBox::lastIcon(), QMessageBox::Warning);
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("The list already holds 65535 alerts, the most it can hold."));
+    // The Dutch text.
+    QCOMPARE(AlertList::fullListText(Language::Dutch),
+        QStringLiteral("De lijst bevat al 65535 waarschuwingen, het grootste aantal dat past."));
+}
+
+QTEST_MAIN(TestWindowFaults)
+#include "tst_windowfaults.moc"
