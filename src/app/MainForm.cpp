@@ -355,7 +355,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     s.left = frame.left();
     s.height = height();
     s.width = width();
-    StoreSettings(m_core.store, s);
+    if (!StoreSettings(m_core.store, s))
+        MessageBox::critical(this, Product::kName, settingsWriteError(m_core.store));
     m_core.help.closeHelp();
     if (m_messageForm)
         m_messageForm->hide();
@@ -397,8 +398,9 @@ void TMainForm::HelpClick()
 void TMainForm::SpeedReadClick()
 {
     stopShutOff();
-    if (m_speedSave->isEnabled())
-        m_session.SpeedSaveClick();
+    // A save that fails keeps the list: reading another file would lose the changes.
+    if (m_speedSave->isEnabled() && !m_session.SpeedSaveClick())
+        return;
     const QString chosen = FileDialog::getOpenFileName(this, QString(),
         m_core.settings.dataFolder + QFileInfo(m_core.state.dataFileName).fileName(),
         QStringLiteral("Kalvento Files (*.dat);;Bachup Files (*.bak)"));

@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+
+    // A write beyond the file size limit fails and is reported, instead of ending the program mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     KalventoApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));

@@ -46,7 +46,8 @@ void TSchrijfBackupForm::Start()
     const QString target = Backup::makeDatedFolder(browse->Path(), m_ctx.clock.now().date());
     setPathText(target);
     m_ctx.store.setText(QLatin1String(Backup::kBackupPath), target);
-    m_ctx.store.sync();
+    if (!m_ctx.store.sync())
+        MessageBox::critical(m_mainWindow, QStringLiteral("Kalvento"), settingsWriteError(m_ctx.store));
     showOverMainWindow();
 }
 

@@ -83,6 +83,8 @@ void TTranslateForm::createControls()
             auto* edit = new QLineEdit(group);
             edit->setObjectName(QString::fromLatin1(info.name));
             edit->setMinimumWidth(200);
+            // What the phrase table file keeps of a word.
+            edit->setMaxLength(2047);
             auto* label = new QLabel(QString::fromLatin1(info.label), group);
             label->setObjectName(QString::fromLatin1(info.name).chopped(4) + QStringLiteral("Label"));
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -438,8 +438,10 @@ void TOptionsForm::StoreSettings()
     s.optionsLeft = x();
     s.daysAfter = m_daysAfterSpin->value();
     s.daysAhead = m_daysAheadSpin->value();
-    ::StoreSettings(m_ctx.store, s);
+    const bool stored = ::StoreSettings(m_ctx.store, s);
     storeStartupOn(s.startupOn);
+    if (!stored)
+        MessageBox::critical(isVisible() ? this : parentWidget(), Product::kName, settingsWriteError(m_ctx.store));
 }
 
 void TOptionsForm::BrowseBtnClick()

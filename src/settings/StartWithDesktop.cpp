@@ -154,7 +154,8 @@ bool CreateStartupShortcut(const QString& target, const QString& workingFolder, 
     }
     QSaveFile file(entryFile(name, autostartFolder));
     const QByteArray text = DesktopEntryText(target, workingFolder, name, arguments);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    // commit() misses a failed write of the last buffered bytes (a full disk); flush reports it.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit()) {
         setError(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         return false;
     }

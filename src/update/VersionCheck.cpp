@@ -188,8 +188,11 @@ bool VersionCheck::DownloadInstaller(const QString& downloadName, const QString&
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    // commit() misses a failed write of the last buffered bytes (a full disk); flush reports it.
+    if (!file.flush() || !file.commit()) {
+        file.cancelWriting();
         return false;
+    }
     m_downloaded = true;
     return true;
 }

@@ -162,6 +162,7 @@ private slots:
     void f1ShowsTheTopicOfTheFocus();
     void closingSavesUnsavedChanges();
     void readOpensTheChosenFile();
+    void readAfterAFailedSaveKeepsTheList();
     void missingDataFileAsksForOne();
     void missingHelpFileIsReported();
     void layoutRules();
@@ -478,6 +479,29 @@ void TestMainForm::readOpensTheChosenFile()
     FileDialog::setNextFileName(QString());
     QTest::mouseClick(run.find<QToolButton>("SpeedRead"), Qt::LeftButton);
     QVERIFY(memo->lineText(0).contains("second file"));
+}
+
+void TestMainForm::readAfterAFailedSaveKeepsTheList()
+{
+    Run run;
+    run.writeAlerts({ { 1, "O", 5, "unsaved" } });
+    run.start();
+    QVERIFY(run.show());
+    run.state.unsavedChanges = true;
+    run.form->UpdateButtons();
+    // A folder under the name of the older copy: the save cannot go through.
+    QVERIFY(QDir().mkpath(run.dataFolder + "KalventoE!.dat"));
+    MessageBox::clearNextAnswers();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    FileDialog::clearNextFileNames();
+    FileDialog::setNextFileName(run.dataFile());
+    QTest::mouseClick(run.find<QToolButton>("SpeedRead"), Qt::LeftButton);
+    QVERIFY(MessageBox::lastText().contains(QStringLiteral("KalventoE!.dat")));
+    // No file was asked for, and the changes are still there to be saved.
+    QCOMPARE(FileDialog::pendingFileNames(), 1);
+    QVERIFY(run.state.unsavedChanges);
+    QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
+    FileDialog::clearNextFileNames();
 }
 
 void TestMainForm::missingDataFileAsksForOne()
