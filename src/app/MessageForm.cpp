@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -90,6 +91,10 @@ void TMessageForm::ShowTimed(
     if (pointSize <= 0)
         pointSize = QFontInfo(m_memo->font()).pixelSize();
     int clientHeight = (displayLineCount(clientWidth) + kExtraLines) * pointSize;
+    // That rule counts a line as high as the font's point size; a notice of many lines would lose its first
+    // ones above the caret at the end, so the window is at least as high as its text.
+    const int textHeight = qCeil(m_memo->document()->size().height()) + 2 * m_memo->frameWidth();
+    clientHeight = std::max(clientHeight, textHeight);
     const QScreen* screen = QGuiApplication::screenAt(QPoint(left + width / 2, top + height / 2));
     if (!screen)
         screen = this->screen();

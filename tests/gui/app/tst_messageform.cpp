@@ -57,6 +57,7 @@ private slots:
     void widthFollowsTheLongerText();
     void wideTextWraps();
     void heightStopsShortOfTheScreen();
+    void manyLinesAllShow();
     void bothTextsEmpty();
     void returnsAtOnceAndHidesItself();
 
@@ -161,7 +162,10 @@ void TestMessageForm::wideTextWraps()
     QCOMPARE(m_form->width(), 500);
     const int rows = shownRows(memo);
     QVERIFY2(rows >= 4, qPrintable(QString::number(rows))); // empty line, the text on two rows or more, "short"
-    QCOMPARE(m_form->height(), (rows + 4) * m_pointSize);
+    // The rule's height, or more where the rule's would cut the text.
+    QVERIFY(m_form->height() >= (rows + 4) * m_pointSize);
+    QVERIFY(m_form->height() <= (rows + 4) * m_pointSize + 2 * rows);
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
     QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
 }
 
@@ -173,6 +177,20 @@ void TestMessageForm::heightStopsShortOfTheScreen()
     m_form->ShowTimed(0, 0, 600, 800, text, QString(), 3000);
     QCOMPARE(m_form->height(), m_form->screen()->geometry().height() - 200);
     QCOMPARE(m_form->width(), 500);
+}
+
+// A backup report: the rule's height (a point size per line) is too low for eight lines; none is cut.
+void TestMessageForm::manyLinesAllShow()
+{
+    QString second;
+    for (int i = 0; i < 8; ++i)
+        second += QStringLiteral("- /home/user/.local/share/Kalvento/Kalvento%1.dat,\r\n").arg(i);
+    m_form->ShowTimed(0, 0, 600, 800, QStringLiteral("Next files have been Backed Up in the folder /b/:\r\n"),
+        second, 3000);
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTextEdit* memo = m_form->messageMemo();
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    QVERIFY(m_form->height() >= (shownRows(memo) + 4) * m_pointSize);
 }
 
 void TestMessageForm::bothTextsEmpty()
