@@ -399,13 +399,17 @@ void TestCalendarDlg::coloursAndDutchTexts()
 
 void TestCalendarDlg::screenshots()
 {
+    // Pictures to look at, made only when asked for.
+    const QString folder = qEnvironmentVariable("KALVENTO_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("KALVENTO_SCREENSHOTS names no folder");
     for (const Language l : {Language::English, Language::Dutch}) {
         Fixture f(l);
         f.setDate(2026, 12, 8);
         f.dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dlg));
         const QString name = l == Language::Dutch ? QStringLiteral("nl") : QStringLiteral("en");
-        QVERIFY(f.dlg.grab().save(QStringLiteral("/tmp/calendardlg_%1.png").arg(name)));
+        QVERIFY(f.dlg.grab().save(folder + QStringLiteral("/calendardlg_%1.png").arg(name)));
         f.dlg.hide();
     }
 }

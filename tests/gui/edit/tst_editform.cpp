@@ -208,7 +208,6 @@ void TestEditForm::texts()
         nl ? QStringLiteral("Wijzig Eigenschappen") : QStringLiteral("Edit Properties"));
     QCOMPARE(f.form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->toolTip(),
         nl ? QStringLiteral("Eindig Wijzigen") : QStringLiteral("End Edit Session"));
-    QVERIFY(f.form.grab().save(QStringLiteral("/tmp/shots/editform_%1.png").arg(nl ? "nl" : "en")));
 }
 
 void TestEditForm::gridIsTheList()
@@ -299,7 +298,6 @@ void TestEditForm::cellDrawing()
     QCOMPARE(f.form.highlightedRow(), 3);
     QCOMPARE(f.pixel(3, AlertList::Message), QColor(Qt::blue));
     QCOMPARE(f.pixel(2, AlertList::Message), QColor(Qt::white));
-    QVERIFY(f.form.grab().save(QStringLiteral("/tmp/shots/editform_colours.png")));
 }
 
 void TestEditForm::deleteRows()

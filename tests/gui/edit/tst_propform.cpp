@@ -565,6 +565,10 @@ void TestPropForm::captionsAndTexts()
 
 void TestPropForm::screenshots()
 {
+    // Pictures to look at, made only when asked for.
+    const QString folder = qEnvironmentVariable("KALVENTO_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("KALVENTO_SCREENSHOTS names no folder");
     for (const Language l : {Language::English, Language::Dutch}) {
         Fixture f(l);
         f.list.setCustomColour(true);
@@ -572,7 +576,7 @@ void TestPropForm::screenshots()
         f.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
         const QString name = l == Language::Dutch ? QStringLiteral("nl") : QStringLiteral("en");
-        QVERIFY(f.form.grab().save(QStringLiteral("/tmp/propform_%1.png").arg(name)));
+        QVERIFY(f.form.grab().save(folder + QStringLiteral("/propform_%1.png").arg(name)));
         f.form.hide();
     }
 }
