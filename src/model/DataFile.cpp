@@ -105,13 +105,16 @@ private:
 
 // The first date a row shows: the old day-number form converted, 0 the present moment. A value
 // no date text can hold (not a number, infinite, beyond the years 1 to 9999) is shown as the
-// present moment too, so that the alert stays in the list and can be saved again.
+// present moment too, so that the alert stays in the list and can be saved again. So is a time on
+// the day of 0, 30 December 1899: saved as its day it would be 0, and a format with month names
+// reads that day as no date.
 double loadedFirstDate(double stored, double now)
 {
     double value = stored;
     if (value > kOldDateLimit)
         value -= kOldDateOffset;
-    if (value == 0.0 || !std::isfinite(value) || value < kFirstValidDate || value >= kPastLastValidDate)
+    if (!std::isfinite(value) || (value >= 0.0 && value < 1.0) || value < kFirstValidDate
+        || value >= kPastLastValidDate)
         return now;
     return value;
 }

@@ -90,7 +90,8 @@ void DatePattern::findPartOrder()
 
 bool DatePattern::readsBackNumerically() const
 {
-    if (m_tokens.size() != 5 || m_separator.isLetterOrNumber() || m_separator.isSpace())
+    // A NUL separator is no separator to the parser.
+    if (m_tokens.size() != 5 || m_separator.isNull() || m_separator.isLetterOrNumber() || m_separator.isSpace())
         return false;
     bool day = false, month = false, year = false;
     for (size_t i = 0; i < m_tokens.size(); ++i) {
@@ -228,8 +229,94 @@ void LocaleDates::appendFormatted(QString& out, QDate date, const DatePattern& p
     out.append(reinterpret_cast<const QChar*>(text), n);
 }
 
+namespace {
+
+// The date of day, month and year as read; a year of one or two digits is 2000-2068 or 1969-1999.
+std::optional<QDate> dateOf(int day, int month, int year, int yearDigits)
+{
+    if (yearDigits <= 2)
+        year += year <= 68 ? 2000 : 1900;
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day);
+}
+
+// The text as the formatter writes it with a numeric pattern whose literals are more than one
+// separator between the fields: each literal as it stands, where a blank may also be missing or
+// doubled (the text is trimmed, and the properties dialog removes the blanks), each field in
+// digits. So "2024. 04. 24." and "2024.04.24." of the pattern "yyyy. MM. dd." read back. Patterns
+// of one separator between the fields keep to the separator rule alone.
+std::optional<QDate> parseAsWritten(QStringView text, const DatePattern& pattern)
+{
+    using Field = DatePattern::Field;
+    const auto& tokens = pattern.tokens();
+    const QString separator(pattern.separator());
+    bool plain = !tokens.empty() && tokens.front().field != Field::Literal && tokens.back().field != Field::Literal;
+    for (const DatePattern::Token& t : tokens)
+        plain = plain && (t.field != Field::Literal || t.literal == separator);
+    if (plain)
+        return std::nullopt;
+
+    text = text.trimmed();
+    const auto skipBlanks = [&text](qsizetype& at) {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+    };
+    int values[3] = {-1, -1, -1}; // day, month, year
+    int yearDigits = 0;
+    qsizetype at = 0;
+    bool afterField = false;
+    for (const DatePattern::Token& t : tokens) {
+        if (t.field == Field::Literal) {
+            for (const QChar c : t.literal) {
+                if (c.isSpace())
+                    skipBlanks(at);
+                else if (at < text.size() && text[at] == c)
+                    ++at;
+                else
+                    return std::nullopt;
+            }
+            afterField = false;
+            continue;
+        }
+        int part;
+        int maxDigits = 2;
+        switch (t.field) {
+        case Field::Day:
+        case Field::Day2: part = 0; break;
+        case Field::Month:
+        case Field::Month2: part = 1; break;
+        case Field::Year2:
+        case Field::Year4:
+            part = 2;
+            maxDigits = 4;
+            break;
+        default: return std::nullopt;
+        }
+        // Two fields without a literal between them cannot be told apart.
+        if (afterField || values[part] >= 0)
+            return std::nullopt;
+        int value = 0;
+        int digits = 0;
+        while (at < text.size() && digits < maxDigits && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9')) {
+            value = value * 10 + (text[at].unicode() - '0');
+            ++digits;
+            ++at;
+        }
+        if (digits == 0)
+            return std::nullopt;
+        values[part] = value;
+        if (part == 2)
+            yearDigits = digits;
+        afterField = true;
+    }
+    if (at != text.size() || values[0] < 0 || values[1] < 0 || values[2] < 0)
+        return std::nullopt;
+    return dateOf(values[0], values[1], values[2], yearDigits);
+}
+
 // One pass: three runs of digits, split by exactly two separators.
-std::optional<QDate> LocaleDates::tryParse(QStringView text, const DatePattern& pattern)
+std::optional<QDate> parseSeparated(QStringView text, const DatePattern& pattern)
 {
     using Part = DatePattern::Part;
     const QChar sep = pattern.separator();
@@ -254,21 +341,29 @@ std::optional<QDate> LocaleDates::tryParse(QStringView text, const DatePattern& 
     if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] == 0)
         return std::nullopt;
 
-    int day = 0, month = 0, year = 0;
+    int day = 0, month = 0, year = 0, yearDigits = 0;
     for (int i = 0; i < 3; ++i) {
         switch (pattern.partOrder()[i]) {
         case Part::Day: day = values[i]; break;
         case Part::Month: month = values[i]; break;
         case Part::Year:
             year = values[i];
-            if (digits[i] <= 2)
-                year += year <= 68 ? 2000 : 1900;
+            yearDigits = digits[i];
             break;
         }
     }
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
+    return dateOf(day, month, year, yearDigits);
+}
+
+} // namespace
+
+// The platform's rule first; then the text as the formatter writes it, for the patterns of locales
+// whose literals are more than one separator ("d. M. yyyy", "yyyy. MM. dd.", "d.MM.yyyy г.").
+std::optional<QDate> LocaleDates::tryParse(QStringView text, const DatePattern& pattern)
+{
+    if (const auto d = parseSeparated(text, pattern))
+        return d;
+    return parseAsWritten(text, pattern);
 }
 
 QDate LocaleDates::parseShort(const QString& text, QStringView pattern) const

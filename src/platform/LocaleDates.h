@@ -88,7 +88,8 @@ public:
     QString formatLong(QDate date) const { return format(date, m_long); }
 
     // The platform parser: three runs of digits split by the pattern's separator, in the pattern's
-    // order of day, month and year. Throws UserError "'text' is not a valid date".
+    // order of day, month and year; or the text exactly as the formatter writes it with a numeric
+    // pattern. Throws UserError "'text' is not a valid date".
     QDate parseShort(const QString& text, QStringView pattern) const;
     QDate parseShort(const QString& text) const { return parseShort(text, m_short.text()); }
     // The same without an exception.

@@ -340,6 +340,9 @@ void TestDataFile::readOddFirstDates_data()
     QTest::newRow("first day of year 1") << -693593.0 << QByteArray("EY") << "1-1-0001";
     QTest::newRow("before year 1") << -693594.0 << QByteArray("EY") << "24-4-2024";
     QTest::newRow("fraction kept out") << kApril24 + 0.9 << QByteArray("EY") << "24-4-2024";
+    // Saved as its day this would be 0, which the next load makes today anyway.
+    QTest::newRow("a time on the day of 0") << 0.5 << QByteArray("EY") << "24-4-2024";
+    QTest::newRow("a time on the day before") << -0.5 << QByteArray("EY") << "29-12-1899";
 }
 
 // Values no date text holds load as the present moment, so the alert stays visible and savable.
@@ -360,6 +363,16 @@ void TestDataFile::readOddFirstDates()
     QVERIFY(out.open(QIODevice::WriteOnly));
     QVERIFY(DataFile::write(out, list, m_text, 30));
     QCOMPARE(out.data().size(), DataFile::kRecordSize);
+
+    // Also where the short date format has month names, which cannot read 30 December 1899.
+    const LocaleDates named = TestSupport::englishDates("dd-MMM-yyyy");
+    const DateText namedText(named, Language::English);
+    QVERIFY(in.seek(0));
+    AlertList namedList;
+    DataFile::read(in, namedList, namedText, {.defaultDaysAhead = 30, .now = kNow});
+    QBuffer namedOut;
+    QVERIFY(namedOut.open(QIODevice::WriteOnly));
+    QVERIFY(DataFile::write(namedOut, namedList, namedText, 30));
 }
 
 void TestDataFile::recordValues()

@@ -121,6 +121,28 @@ void TestLocaleDates::parse_data()
     QTest::newRow("year 0001") << dmy << "1-1-0001" << QDate(1, 1, 1);
     QTest::newRow("leap day") << dmy << "29-2-2024" << QDate(2024, 2, 29);
 
+    // Locales whose literals are more than one separator (hu_HU, ko_KR, sl_SI, bg_BG, kkj_CM) read
+    // what the formatter writes, also without the blanks that the properties dialog removes.
+    QTest::newRow("hungarian as written") << "yyyy. MM. dd."
+                                          << "2024. 04. 24." << QDate(2024, 4, 24);
+    QTest::newRow("hungarian without blanks") << "yyyy. MM. dd."
+                                              << "2024.04.24." << QDate(2024, 4, 24);
+    QTest::newRow("slovenian as written") << "d. MM. yyyy"
+                                          << "24. 04. 2024" << QDate(2024, 4, 24);
+    QTest::newRow("slovenian by the separator") << "d. MM. yyyy"
+                                                << "24.4.2024" << QDate(2024, 4, 24);
+    QTest::newRow("bulgarian, a word at the end")
+        << QStringLiteral("d.MM.yyyy г.") << QStringLiteral("24.04.2024 г.") << QDate(2024, 4, 24);
+    QTest::newRow("two kinds of separator") << "dd/MM yyyy"
+                                            << "24/04 2024" << QDate(2024, 4, 24);
+    QTest::newRow("the pattern's blanks at the text's ends")
+        << QStringLiteral("\ryyyy. MM. dd. ") << "2024.04.24." << QDate(2024, 4, 24);
+    QTest::newRow("hungarian, end missing") << "yyyy. MM. dd."
+                                            << "2024. 04. 24" << QDate();
+    QTest::newRow("hungarian, other literal") << "yyyy. MM. dd."
+                                              << "2024- 04- 24-" << QDate();
+    QTest::newRow("hungarian, 30 February") << "yyyy. MM. dd."
+                                            << "2024. 02. 30." << QDate();
     QTest::newRow("31 February") << dmy << "31-2-2027" << QDate();
     QTest::newRow("29 February, no leap year") << dmy << "29-2-2023" << QDate();
     QTest::newRow("day 0") << dmy << "0-1-2024" << QDate();
@@ -189,6 +211,7 @@ void TestLocaleDates::readsBackNumerically_data()
     QTest::newRow("no year") << "d-M" << false;
     QTest::newRow("day twice") << "d-d-yyyy" << false;
     QTest::newRow("literal at the end") << "d-M-yyyy-" << false;
+    QTest::newRow("NUL separator") << QString::fromLatin1("d\0M\0yyyy", 8) << false;
 }
 void TestLocaleDates::readsBackNumerically()
 {
