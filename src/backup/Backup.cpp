@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
 #include "platform/Win1252.h"
+#include "settings/Settings.h"
 #include "support/FileCopy.h"
 #include "support/TextFunctions.h"
 
@@ -15,11 +16,6 @@ namespace Backup {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 QString storedText(const SettingsStore& store, const char* name)
 {
@@ -41,12 +37,12 @@ QString backupPath(const SettingsStore& store)
     if (path.isEmpty())
         path = SystemInfo::homeFolder();
     // A full path; QFileInfo drops a final "/", which is put back.
-    return withSlash(QFileInfo(path).absoluteFilePath());
+    return withTrailingSlash(QFileInfo(path).absoluteFilePath());
 }
 
 QString browseStartFolder(const QString& backupPath)
 {
-    const QString start = TextBeforeLastChar(QLatin1Char('/'), withSlash(backupPath));
+    const QString start = TextBeforeLastChar(QLatin1Char('/'), withTrailingSlash(backupPath));
     if (TextAfterLastChar(QLatin1Char('/'), start).contains(QLatin1Char('-')))
         return TextBeforeLastChar(QLatin1Char('/'), start) + QLatin1Char('/');
     return start;
@@ -54,7 +50,7 @@ QString browseStartFolder(const QString& backupPath)
 
 QString makeDatedFolder(const QString& chosenPath, const QDate& day)
 {
-    const QString path = withSlash(chosenPath);
+    const QString path = withTrailingSlash(chosenPath);
     const QString chosen = TextBeforeLastChar(QLatin1Char('/'), path);
     const QString last = TextAfterLastChar(QLatin1Char('/'), chosen);
     QString target = last == QLatin1String("Kalvento") ? chosen + QLatin1Char('/') : path + QStringLiteral("Kalvento/");
@@ -129,7 +125,7 @@ RestoreRun restoreFiles(const QString& folder, const QStringList& names, const Q
     RestoreRun run;
     for (const QString& name : names) {
         const QString destination = dataFolder + name;
-        if (CopyFileByName(withSlash(folder) + name, destination, false)) {
+        if (CopyFileByName(withTrailingSlash(folder) + name, destination, false)) {
             run.restored = true;
             run.listText += QStringLiteral("- ") + destination + QLatin1Char(',') + kCrLf;
         }
