@@ -1,4 +1,5 @@
 // Loading and saving through the session: copies, the CSV export, and saves that fail.
+#include "support/RecordingSession.h"
 #include "support/TestSupport.h"
 #include "app/AlertSession.h"
 #include "app/SaveTransaction.h"
@@ -11,28 +12,8 @@
 
 namespace {
 
-class Memo final : public AlertSink
-{
-public:
-    void clearAlerts() override { lines.clear(); }
-    void appendAlertLine(const QString& text, quint32) override { lines << text; }
-    void moveCaretToStart() override { }
-    int alertLineCount() const override { return static_cast<int>(lines.size()); }
-    QStringList lines;
-};
-
-class Ui final : public SessionUi
-{
-public:
-    void requestDataFile() override { ++dataFileRequests; }
-    void showTimedNotice(const QString& text, int) override { notices << text; }
-    void showError(const QString& text) override { errors << text; }
-    void showInformation(const QString& text) override { informations << text; }
-    void openEditWindow() override { ++editWindows; }
-    int dataFileRequests = 0;
-    int editWindows = 0;
-    QStringList notices, errors, informations;
-};
+using Memo = TestSupport::RecordingMemo;
+using Ui = TestSupport::RecordingUi;
 
 // Fails the n-th rename, or every write; without links, as on a file system that has none.
 class FailingOps final : public FileOps

@@ -4,32 +4,15 @@
 #include "app/AlertSession.h"
 #include "model/DataFile.h"
 #include "platform/DateValue.h"
+#include "support/RecordingSession.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 
 namespace Reliability {
 
-class Memo final : public AlertSink
-{
-public:
-    void clearAlerts() override { lines.clear(); }
-    void appendAlertLine(const QString& text, quint32) override { lines << text; }
-    void moveCaretToStart() override { }
-    int alertLineCount() const override { return static_cast<int>(lines.size()); }
-    QStringList lines;
-};
-
-class Ui final : public SessionUi
-{
-public:
-    void requestDataFile() override { ++dataFileRequests; }
-    void showTimedNotice(const QString& text, int) override { notices << text; }
-    void showError(const QString& text) override { errors << text; }
-    void showInformation(const QString& text) override { informations << text; }
-    int dataFileRequests = 0;
-    QStringList notices, errors, informations;
-};
+using Memo = TestSupport::RecordingMemo;
+using Ui = TestSupport::RecordingUi;
 
 inline QByteArray record(const char* code, QDate date, const QByteArray& message)
 {
