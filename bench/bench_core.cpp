@@ -1,6 +1,6 @@
 // Load, compute with sentences and sort, the whole due command of the CLI, and save with the CSV
 // export, at 65,535 alerts.
-#include "app/AlertSession.h"
+#include "session/AlertSession.h"
 #include "cli/Cli.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
@@ -24,14 +24,6 @@ public:
     int count = 0;
 };
 
-class Ui final : public SessionUi
-{
-public:
-    void requestDataFile() override { }
-    void showTimedNotice(const QString&, int) override { }
-    void showError(const QString& text) override { qWarning("%s", qPrintable(text)); }
-    void showInformation(const QString&) override { }
-};
 
 } // namespace
 
@@ -125,14 +117,13 @@ void BenchCore::save()
     Settings settings;
     settings.dataFolder = m_folder;
     MemorySettingsStore store;
-    RunState state;
     FixedClock clock(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
-    Ui ui;
     Memo memo;
-    AlertSession session({list, phrases, settings, store, state, clock, dates, Language::English, ui, memo});
-    session.LoadDataFile(m_folder, QStringLiteral("KalventoE.dat"));
+    AlertSession session({list, phrases, settings, store, clock, dates, Language::English, memo});
+    connect(&session, &AlertSession::error, this, [](const QString& text) { qWarning("%s", qPrintable(text)); });
+    session.load(m_folder, QStringLiteral("KalventoE.dat"));
     QBENCHMARK {
-        QVERIFY(session.SpeedSaveClick());
+        QVERIFY(session.save());
     }
 }
 

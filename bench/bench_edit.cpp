@@ -1,6 +1,6 @@
 // The edit window at 65,535 generated alerts: opening an unsorted list (sort, show, first paint), opening it
 // again already sorted, and deleting the first row.
-#include "app/RunState.h"
+#include "session/AlertSession.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -24,6 +24,19 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+class NoMemo final : public AlertSink
+{
+public:
+    void clearAlerts() override { }
+    void appendAlertLine(const QString&, quint32) override { }
+    void moveCaretToStart() override { }
+    int alertLineCount() const override { return 0; }
+};
+
+} // namespace
+
 class BenchEdit : public QObject
 {
     Q_OBJECT
@@ -45,9 +58,12 @@ private:
     LocaleDates m_locale {DateNames::english(), QStringLiteral("d-M-yyyy")};
     DateText m_dates {m_locale, Language::English};
     Settings m_settings;
-    RunState m_state;
     NoHelpViewer m_help;
     AlertList m_list {Language::English};
+    MemorySettingsStore m_store;
+    PhraseTable m_phrases;
+    NoMemo m_memo;
+    AlertSession m_session {{m_list, m_phrases, m_settings, m_store, m_clock, m_locale, Language::English, m_memo}};
     std::unique_ptr<TCalendarDlg> m_calendar;
     std::unique_ptr<TPropForm> m_prop;
     std::unique_ptr<TPrintForm> m_print;
@@ -63,10 +79,10 @@ void BenchEdit::initTestCase()
     QVERIFY(f.open(QIODevice::ReadOnly));
     m_file = f.readAll();
     m_calendar = std::make_unique<TCalendarDlg>(Language::English, m_locale, m_clock);
-    m_prop = std::make_unique<TPropForm>(Language::English, m_list, m_dates, m_settings, *m_calendar);
+    m_prop = std::make_unique<TPropForm>(Language::English, m_session, m_settings, *m_calendar);
     m_print = std::make_unique<TPrintForm>(Language::English, m_list, m_settings, m_locale, m_clock);
     m_form = std::make_unique<TEditForm>(
-        Language::English, m_list, m_settings, m_state, m_dates, *m_prop, *m_print, m_help, QString());
+        Language::English, m_list, m_settings, m_session, m_dates, *m_prop, *m_print, m_help, QString());
     m_form->setClock(m_clock);
 }
 

@@ -3,7 +3,7 @@
 # are listed here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalvento)
-set(CPACK_PACKAGE_VERSION "2.21c")
+set(CPACK_PACKAGE_VERSION "${KALVENTO_VERSION_TEXT}")
 set(CPACK_PACKAGE_VENDOR "The Kalvento team")
 set(CPACK_PACKAGE_CONTACT "The Kalvento team <${KALVENTO_MAKER_MAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "warns you in time of dated events")

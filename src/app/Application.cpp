@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AlertMemo.h"
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
 #include "backup/LeesBackupForm.h"
@@ -20,6 +21,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/ModuleSoundPlayer.h"
 #include "platform/Shell.h"
+#include "product/Product.h"
 
 #include <QCoreApplication>
 
@@ -31,8 +33,11 @@ Application::Application(const Options& options, Language language)
       m_list(language), m_dates(LocaleDates::system()), m_help(language),
       m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
 {
-    TMainForm::Core core { m_list, m_phrases, m_settings, m_store, m_state, m_clock, m_dates, m_language, m_help,
-        *m_sound, SystemInfo::programFolder(), options.arguments };
+    m_memo = new AlertMemo;
+    m_session = std::make_unique<AlertSession>(
+        AlertSession::Parts { m_list, m_phrases, m_settings, m_store, m_clock, m_dates, m_language, *m_memo });
+    TMainForm::Core core { *m_session, *m_memo, m_settings, m_store, m_clock, m_dates, m_language, m_help, *m_sound,
+        SystemInfo::programFolder(), options.arguments };
     m_mainForm = std::make_unique<TMainForm>(core);
     m_mainForm->setQuitAfterPaint(options.quitAfterPaint);
     const bool quitAfterPaint = options.quitAfterPaint;
@@ -53,13 +58,13 @@ Application::Application(const Options& options, Language language)
     });
     m_propForm.setFactory([this, main] {
         return std::make_unique<TPropForm>(
-            m_language, m_list, main->session().dateText(), m_settings, *m_calendarDlg, main);
+            m_language, *m_session, m_settings, *m_calendarDlg, main);
     });
     m_printForm.setFactory([this, main] {
         return std::make_unique<TPrintForm>(m_language, m_list, m_settings, m_dates, m_clock, main);
     });
     m_editForm.setFactory([this, main] {
-        auto edit = std::make_unique<TEditForm>(m_language, m_list, m_settings, m_state, main->session().dateText(),
+        auto edit = std::make_unique<TEditForm>(m_language, m_list, m_settings, *m_session, m_session->dateText(),
             *m_propForm, *m_printForm, m_help, main->helpFile(), main);
         edit->setClock(m_clock);
         edit->placeFromSettings();
@@ -72,21 +77,21 @@ Application::Application(const Options& options, Language language)
     });
     m_translateForm.setFactory([this, main] {
         auto translate = std::make_unique<TTranslateForm>(m_language, m_phrases, m_help, main->helpFile(), main);
-        translate->setSaveAll([main] { return main->session().SpeedSaveClick(); });
+        translate->setSaveAll([this] { return m_session->save(); });
         return translate;
     });
     m_wordOrderForm.setFactory([this, main] {
-        auto wordOrder = std::make_unique<TWordOrderForm>(m_language, m_phrases, main->session().builder(), m_clock,
+        auto wordOrder = std::make_unique<TWordOrderForm>(m_language, m_phrases, m_session->builder(), m_clock,
             m_help, main->helpFile(), *m_translateForm, main);
-        wordOrder->setSavePhraseTable([main] { return main->session().savePhraseTableFile(); });
+        wordOrder->setSavePhraseTable([this] { return m_session->savePhraseTableFile(); });
         return wordOrder;
     });
 
     // The options dialog is made at start: making it loads the settings and applies them to the run.
-    TOptionsForm::Context optionsContext { m_settings, m_store, m_list, m_state, language, m_dates, m_clock, m_help,
+    TOptionsForm::Context optionsContext { m_settings, m_store, m_list, *m_session, language, m_dates, m_clock, m_help,
         main->helpFile(), [this] { return &*m_browseForm; }, currentDesktopPaths(),
         [] { return SystemInfo::defaultDataFolder(); }, [main] { main->stopShutOff(); },
-        [main] { main->UpdateButtons(); }, [main] { main->refreshDateLabel(); },
+        [main] { main->refreshDateLabel(); },
         [this](int top, int left, int width, int height) {
             m_versionsForm->InteractiveCheck(top, left, width, height);
         } };

@@ -1,13 +1,13 @@
 // The composition root of the program: the core objects of the run and every window, each made once.
 #pragma once
 
-#include "app/RunState.h"
 #include "engine/PhraseTable.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "help/ChmHelpService.h"
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"
+#include "session/AlertSession.h"
 #include "settings/Settings.h"
 #include "support/OnFirstUse.h"
 
@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class AlertMemo;
 class SoundPlayer;
 class TMainForm;
 class TMessageForm;
@@ -56,9 +57,11 @@ private:
     Settings m_settings;
     AlertList m_list;
     PhraseTable m_phrases;
-    RunState m_state;
     SystemClock m_clock;
     LocaleDates m_dates;
+    // Made without a parent; the main window takes it as its child.
+    AlertMemo* m_memo = nullptr;
+    std::unique_ptr<AlertSession> m_session;
     ChmHelpService m_help;
     std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TMainForm> m_mainForm;

@@ -3,7 +3,6 @@
 #include "icons/Icons.h"
 #include "app/AlertMemo.h"
 #include "app/MessageForm.h"
-#include "app/SeedDataFolder.h"
 #include "support/AboutForm.h"
 #include "engine/WeekNumber.h"
 #include "platform/DateValue.h"
@@ -13,6 +12,8 @@
 #include "engine/WordOrderForm.h"
 #include "settings/OptionsForm.h"
 #include "platform/SystemInfo.h"
+#include "product/Product.h"
+#include "session/SeedDataFolder.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFont.h"
@@ -54,11 +55,20 @@ int helpTopicOf(const QObject* object)
 TMainForm::TMainForm(const Core& core, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
               | Qt::WindowCloseButtonHint),
-      m_core(core), m_memo(new AlertMemo(this)),
-      m_session({ core.list, core.phrases, core.settings, core.store, core.state, core.clock, core.dates,
-          core.language, *this, *m_memo })
+      m_core(core), m_memo(&core.memo)
 {
     setObjectName(QStringLiteral("MainForm"));
+    m_memo->setParent(this);
+    AlertSession& session = m_core.session;
+    connect(&session, &AlertSession::dataFileMissing, this, &TMainForm::SpeedReadClick);
+    connect(&session, &AlertSession::notice, this, &TMainForm::showTimedNotice);
+    connect(&session, &AlertSession::error, this, &TMainForm::showError);
+    connect(&session, &AlertSession::information, this, &TMainForm::showInformation);
+    connect(&session, &AlertSession::titleChanged, this, &QWidget::setWindowTitle);
+    connect(&session, &AlertSession::loadedChanged, this, &TMainForm::UpdateButtons);
+    connect(&session, &AlertSession::unsavedChangesChanged, this, &TMainForm::UpdateButtons);
+    connect(&session, &AlertSession::nothingToSave, this, &TMainForm::openEditWindow);
+    connect(&session, &AlertSession::dueRunFinished, this, &TMainForm::dueRunFinished);
     FormCreate();
 }
 
@@ -85,8 +95,7 @@ QToolButton* TMainForm::addSpeedButton(const char* name, const QString& hint, in
 void TMainForm::FormCreate()
 {
     const bool nl = dutch();
-    m_core.state.dataFileName = Settings::defaultDataFileName(m_core.language);
-    m_core.state.phraseFileName = PhraseTable::defaultFileName(m_core.language);
+    session().setDataFileName(Settings::defaultDataFileName(m_core.language));
 
     const QString helpName = nl ? QStringLiteral("Kalvento_n.chm") : QStringLiteral("Kalvento_e.chm");
     m_helpFile = SystemInfo::findProgramFile(helpName, m_core.programFolder);
@@ -197,22 +206,20 @@ void TMainForm::FormCreate()
 
     setWindowTitle(Product::kName + QStringLiteral(" - ") + Product::versionText(nl));
 
-    m_core.state.firstPaint = false;
-    m_core.state.dataLoaded = false;
-    m_core.state.unsavedChanges = false;
-    m_core.state.paused = false;
-    m_core.state.dueToday = false;
-    m_core.state.autoStart = false;
+    // The session starts with nothing loaded, nothing unsaved and nothing due.
+    m_firstPaint = false;
+    m_paused = false;
+    m_autoStart = false;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, m_core.arguments.size()); ++i)
         if (m_core.arguments[i] == QLatin1String("a"))
-            m_core.state.autoStart = true;
+            m_autoStart = true;
 
     setMinimumSize(370, 200);
     const Settings& s = m_core.settings;
     move(s.left, s.top);
     resize(std::max(370, s.width), std::max(200, s.height));
     if (!s.fileName.isEmpty())
-        m_core.state.dataFileName = s.fileName;
+        session().setDataFileName(s.fileName);
     UpdateButtons();
 }
 
@@ -230,8 +237,8 @@ bool TMainForm::isShutOffRunning() const
 void TMainForm::UpdateButtons()
 {
     auto available = [this](Window w) { return m_available[static_cast<int>(w)]; };
-    m_speedSave->setEnabled(m_core.state.unsavedChanges);
-    m_speedEdit->setEnabled(m_core.state.dataLoaded && available(Window::Edit));
+    m_speedSave->setEnabled(session().hasUnsavedChanges());
+    m_speedEdit->setEnabled(session().isLoaded() && available(Window::Edit));
     m_speedTrans->setEnabled(available(Window::WordOrder));
     m_speedBackup->setEnabled(available(Window::Backup));
     m_speedOptions->setEnabled(available(Window::Options));
@@ -242,8 +249,8 @@ void TMainForm::UpdateButtons()
 void TMainForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (!m_core.state.firstPaint) {
-        m_core.state.firstPaint = true;
+    if (!m_firstPaint) {
+        m_firstPaint = true;
         // Right after this paint, so that the window is on screen while the file loads.
         QTimer::singleShot(0, this, &TMainForm::startupRun);
     }
@@ -251,15 +258,14 @@ void TMainForm::paintEvent(QPaintEvent* event)
 
 void TMainForm::startupRun()
 {
-    SeedDataFolder(m_core.settings.dataFolder, seedSourceFolder(m_core.programFolder),
-        SystemFacts::current().IsNtFamily);
+    session().seedDataFolder(seedSourceFolder(m_core.programFolder), SystemFacts::current().IsNtFamily);
     m_gauge->setMaximum(9 * m_core.settings.duration);
     m_gauge->setValue(0);
     layoutWindow();
     UpdateButtons();
-    if (!m_core.state.dataFileName.isEmpty()) {
-        m_session.LoadDataFile(m_core.settings.dataFolder, m_core.state.dataFileName);
-        if (m_core.state.noAlerts && m_core.state.autoStart) {
+    if (!session().dataFileName().isEmpty()) {
+        session().load(m_core.settings.dataFolder, session().dataFileName());
+        if (session().noAlerts() && m_autoStart) {
             m_endWithoutClosing = true;
             hide();
             emit endRequested();
@@ -345,7 +351,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     stopShutOff();
     // A save that fails keeps the window open: closing would lose the changes.
-    if (m_speedSave->isEnabled() && !m_session.SpeedSaveClick()) {
+    if (m_speedSave->isEnabled() && !session().save()) {
         event->ignore();
         return;
     }
@@ -399,35 +405,34 @@ void TMainForm::SpeedReadClick()
 {
     stopShutOff();
     // A save that fails keeps the list: reading another file would lose the changes.
-    if (m_speedSave->isEnabled() && !m_session.SpeedSaveClick())
+    if (m_speedSave->isEnabled() && !session().save())
         return;
     const QString chosen = FileDialog::getOpenFileName(this, QString(),
-        m_core.settings.dataFolder + QFileInfo(m_core.state.dataFileName).fileName(),
+        m_core.settings.dataFolder + QFileInfo(session().dataFileName()).fileName(),
         QStringLiteral("Kalvento Files (*.dat);;Bachup Files (*.bak)"));
     if (chosen.isEmpty()) {
         // Nothing was loaded; the countdown goes on where it stopped.
-        if (m_core.state.dataLoaded && m_core.settings.timerOn && !m_core.state.paused)
+        if (session().isLoaded() && m_core.settings.timerOn && !m_paused)
             startShutOff();
         return;
     }
     m_memo->clearAlerts();
-    m_session.builder().clearBuffer();
+    session().builder().clearBuffer();
     const QFileInfo info(chosen);
-    m_session.LoadDataFile(info.absolutePath() + QLatin1Char('/'), AlertSession::dataFileNameFromChoice(chosen));
-    m_session.ComputeDueAlerts();
+    session().load(info.absolutePath() + QLatin1Char('/'), AlertSession::dataFileNameFromChoice(chosen));
+    session().computeDue();
 }
 
 void TMainForm::SpeedSaveClick()
 {
-    m_session.SpeedSaveClick();
+    session().save();
 }
 
 void TMainForm::SpeedEditClick()
 {
     stopShutOff();
     openEditWindow();
-    UpdateButtons();
-    m_session.ComputeDueAlerts();
+    session().computeDue();
 }
 
 void TMainForm::SpeedTransClick()
@@ -438,8 +443,7 @@ void TMainForm::SpeedTransClick()
         form->setCaptionPrefix(windowTitle());
         form->exec();
     }
-    UpdateButtons();
-    m_session.ComputeDueAlerts();
+    session().computeDue();
 }
 
 void TMainForm::SpeedBackupClick()
@@ -472,8 +476,7 @@ void TMainForm::SpeedOptionsClick()
     if (m_optionsForm)
         m_optionsForm->exec();
     m_gauge->setMaximum(9 * m_core.settings.duration);
-    UpdateButtons();
-    m_session.ComputeDueAlerts();
+    session().computeDue();
     layoutWindow();
 }
 
@@ -481,7 +484,7 @@ void TMainForm::SpeedInfoClick()
 {
     stopShutOff();
     m_infoPopup->exec(m_speedInfo->mapToGlobal(QPoint(0, m_speedInfo->height())));
-    m_session.ComputeDueAlerts();
+    session().computeDue();
 }
 
 void TMainForm::SpeedUpdateClick()
@@ -526,11 +529,11 @@ void TMainForm::PauzeBtnClick()
     if (m_pauzeBtn->text().left(3) == QLatin1String("Pau")) {
         m_pauzeBtn->setText(dutch() ? QStringLiteral("Ga door") : QStringLiteral("Continue"));
         stopShutOff();
-        m_core.state.paused = true;
+        m_paused = true;
     } else {
         m_pauzeBtn->setText(dutch() ? QStringLiteral("Pauze") : QStringLiteral("Pause"));
         startShutOff();
-        m_core.state.paused = false;
+        m_paused = false;
     }
 }
 
@@ -578,11 +581,6 @@ void TMainForm::raiseRequested()
     activateWindow();
 }
 
-void TMainForm::requestDataFile()
-{
-    SpeedReadClick();
-}
-
 void TMainForm::showTimedNotice(const QString& text, int milliseconds)
 {
     if (!m_messageForm)
@@ -601,11 +599,6 @@ void TMainForm::showInformation(const QString& text)
     MessageBox::information(this, Product::kName, text);
 }
 
-void TMainForm::setTitle(const QString& title)
-{
-    setWindowTitle(title);
-}
-
 void TMainForm::dueRunFinished(const AlertRunResult& result)
 {
     if (result.failed)
@@ -614,7 +607,7 @@ void TMainForm::dueRunFinished(const AlertRunResult& result)
     // After the alerts are painted: the first sound loads the audio libraries.
     if (result.dueToday && m_core.settings.soundOn)
         QTimer::singleShot(0, this, [this] { m_core.sound.playAsync(fanfareFile(m_core.programFolder)); });
-    if (m_core.settings.timerOn && !m_core.state.paused)
+    if (m_core.settings.timerOn && !m_paused)
         startShutOff();
 }
 

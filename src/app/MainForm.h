@@ -1,8 +1,7 @@
 // The main window: toolbar, the alert box, the shut-off gauge and the start-up run.
 #pragma once
 
-#include "app/AlertSession.h"
-#include "app/SessionUi.h"
+#include "session/AlertSession.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +24,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
-class TMainForm : public QWidget, public SessionUi
+class TMainForm : public QWidget
 {
     Q_OBJECT
 
@@ -33,11 +32,11 @@ public:
     // The core objects of the run; they outlive the window.
     struct Core
     {
-        AlertList& list;
-        PhraseTable& phrases;
+        AlertSession& session;
+        // The session's alert box; the window takes it as its child.
+        AlertMemo& memo;
         Settings& settings;
         SettingsStore& store;
-        RunState& state;
         const Clock& clock;
         const LocaleDates& dates;
         Language language;
@@ -69,11 +68,13 @@ public:
     // The benchmark option: end right after the start-up run has painted its alerts.
     void setQuitAfterPaint(bool on) { m_quitAfterPaint = on; }
 
-    AlertSession& session() { return m_session; }
+    AlertSession& session() { return m_core.session; }
     AlertMemo& alertMemo() { return *m_memo; }
     QString helpFile() const { return m_helpFile; }
     quint16 tickCount() const { return m_ticks; }
     bool isShutOffRunning() const;
+    bool isPaused() const { return m_paused; }
+    bool isAutoStart() const { return m_autoStart; }
 
     void SpeedReadClick();
     void SpeedEditClick();
@@ -103,15 +104,13 @@ public:
     // A second start asked for this window.
     void raiseRequested();
 
-    // SessionUi
-    void requestDataFile() override;
-    void showTimedNotice(const QString& text, int milliseconds) override;
-    void showError(const QString& text) override;
-    void showInformation(const QString& text) override;
-    void setTitle(const QString& title) override;
-    void updateButtons() override { UpdateButtons(); }
-    void dueRunFinished(const AlertRunResult& result) override;
-    void openEditWindow() override;
+    // What the session reports.
+    void showTimedNotice(const QString& text, int milliseconds);
+    void showError(const QString& text);
+    void showInformation(const QString& text);
+    void dueRunFinished(const AlertRunResult& result);
+    // The edit window, modally.
+    void openEditWindow();
 
 signals:
     // The start-up run has ended and its alerts are on screen.
@@ -136,7 +135,6 @@ private:
 
     Core m_core;
     AlertMemo* m_memo = nullptr;
-    AlertSession m_session;
     QPointer<TMessageForm> m_messageForm;
     TOptionsForm* m_optionsForm = nullptr;
     std::function<TEditForm*()> m_editForm;
@@ -174,4 +172,7 @@ private:
     bool m_quitAfterPaint = false;
     bool m_endWithoutClosing = false;
     bool m_startupDone = false;
+    bool m_firstPaint = false;
+    bool m_paused = false;
+    bool m_autoStart = false;
 };

@@ -5,6 +5,7 @@
 #include "icons/Icons.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserError.h"
+#include "product/Product.h"
 #include "support/MessageBox.h"
 #include "support/SystemFacts.h"
 

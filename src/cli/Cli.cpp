@@ -1,12 +1,12 @@
 #include "cli/Cli.h"
 
-#include "app/AlertSession.h"
 #include "edit/ReviewText.h"
 #include "platform/UserError.h"
 #include "platform/Win1252.h"
+#include "product/Product.h"
+#include "session/AlertSession.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -213,21 +213,20 @@ private:
     int m_count = 0;
 };
 
-class CliUi final : public SessionUi
+// What the session reports: every notice and error ends the command with a failure.
+class CliReport final : public QObject
 {
 public:
-    CliUi(QString dataPath) : m_dataPath(std::move(dataPath)) { }
-    void requestDataFile() override { fail(QStringLiteral("cannot find the data file %1").arg(m_dataPath)); }
-    void showTimedNotice(const QString& text, int) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    void showInformation(const QString&) override { }
+    CliReport(AlertSession& session, const QString& dataPath)
+    {
+        connect(&session, &AlertSession::dataFileMissing, this,
+            [this, dataPath] { errors << QStringLiteral("cannot find the data file %1").arg(dataPath); });
+        connect(&session, &AlertSession::notice, this, [this](const QString& text, int) { errors << text; });
+        connect(&session, &AlertSession::error, this, [this](const QString& text) { errors << text; });
+    }
 
     bool failed() const { return !errors.isEmpty(); }
     QStringList errors;
-
-private:
-    void fail(const QString& text) { errors << text; }
-    QString m_dataPath;
 };
 
 void appendUtf8Line(QByteArray& out, const QString& text)
@@ -327,10 +326,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     AlertList list(env.language);
     PhraseTable phrases(env.language);
-    RunState state;
     LineSink memo(colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal));
-    CliUi ui(settings.dataFolder + settings.fileName);
-    AlertSession session({list, phrases, settings, store, state, clock, dates, env.language, ui, memo});
+    AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
+    CliReport ui(session, settings.dataFolder + settings.fileName);
     session.setWritesFiles(command == QLatin1String("add"));
     if (env.fileOps)
         session.setFileOps(env.fileOps);
@@ -344,7 +342,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         return 1;
     };
 
-    session.LoadDataFile(settings.dataFolder, settings.fileName);
+    session.load(settings.dataFolder, settings.fileName);
     if (ui.failed())
         return failWith(ui.errors);
 
@@ -369,49 +367,35 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     }
 
     // add: as the properties dialog's OK writes a row.
-    const QString dateText = QString(opt.value("date")).remove(QLatin1Char(' '));
+    const QString dateText = AlertRow::storedDateText(opt.value("date"));
     try {
         session.dateText().ParseDateText(dateText);
     } catch (const UserError&) {
-        output.err += (env.language == Language::Dutch ? QStringLiteral("Deze datum (") + dateText + QStringLiteral(") is niet correct.")
-                                                        : QStringLiteral("This date (") + dateText + QStringLiteral(")  is not correct."))
-                          .toUtf8()
-            + '\n';
+        output.err += AlertRow::invalidDateText(env.language, dateText).toUtf8() + '\n';
         return 1;
     }
-    QString message = opt.value("message");
-    const qsizetype lineBreak = message.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineBreak >= 0)
-        message.truncate(lineBreak);
-
-    int row = list.gridRowCount();
-    const bool reuseEmptyRow = row == 2 && list.cell(AlertList::FirstDate, 1).isEmpty()
-        && list.cell(AlertList::Message, 1).isEmpty();
-    if (!reuseEmptyRow && list.isFull()) {
+    AlertRowInput input;
+    input.dateText = dateText;
+    input.whenCode = opt.value("when");
+    input.daysAhead = ahead.value_or(settings.daysAhead);
+    input.message = AlertRow::firstLine(opt.value("message"));
+    if (opt.has("colour")) {
+        input.customColour = true;
+        input.colour = opt.value("colour").toUInt(nullptr, 16);
+    }
+    const int row = session.rowForNewAlert();
+    if (row < 0) {
         output.err += "kalvento-cli: " + AlertList::fullListText(env.language).toUtf8() + '\n';
         return 1;
     }
     // The data file keeps what the program keeps; say so rather than lose it unseen.
-    const QByteArray stored = Win1252::encode(message);
+    const QByteArray stored = Win1252::encode(input.message);
     if (stored.size() > kMessageLimit)
         output.err += "kalvento-cli: the message is cut to its first 255 characters\n";
-    if (Win1252::decode(stored) != message)
+    if (Win1252::decode(stored) != input.message)
         output.err += "kalvento-cli: characters outside Windows-1252 are saved as ?\n";
-    if (reuseEmptyRow)
-        row = 1;
-    else
-        list.setGridRowCount(row + 1);
-    list.setCell(AlertList::FirstDate, row, dateText);
-    list.setCell(AlertList::When, row, opt.value("when"));
-    list.setCell(AlertList::Ahead, row, QString::number(ahead.value_or(settings.daysAhead)));
-    list.setCell(AlertList::Message, row, message);
-    list.setCell(AlertList::Swatch, row, QString());
-    if (opt.has("colour")) {
-        list.setCustomColour(true);
-        list.setCell(AlertList::ColourText, row, ColourValueToText(opt.value("colour").toUInt(nullptr, 16)));
-    }
-    state.unsavedChanges = true;
-    if (!session.SpeedSaveClick() || ui.failed())
+    session.writeRow(row, input);
+    if (!session.save() || ui.failed())
         return failWith(ui.errors);
     return 0;
 }

@@ -1,7 +1,7 @@
 // kalvento-cli: prints the due alerts in a terminal.
-#include "app/SaveTransaction.h"
 #include "cli/Cli.h"
 #include "platform/SingleInstance.h"
+#include "session/SaveTransaction.h"
 
 #include <QStandardPaths>
 #include <QStringList>
@@ -13,6 +13,7 @@
 
 namespace {
 
+#ifdef KALVENTO_TEST_HOOKS
 // KALVENTO_CLI_STOP_AT=n stops the process (SIGSTOP) just before its n-th file operation, so that
 // tests can end a save there with SIGKILL.
 class StoppingFileOps final : public FileOps
@@ -38,6 +39,7 @@ private:
     int m_stopAt;
     int m_steps = 0;
 };
+#endif
 
 } // namespace
 
@@ -61,11 +63,13 @@ int main(int argc, char** argv)
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");
     };
 
+#ifdef KALVENTO_TEST_HOOKS
     std::unique_ptr<FileOps> stopping;
     if (const int stopAt = qEnvironmentVariableIntValue("KALVENTO_CLI_STOP_AT"); stopAt > 0) {
         stopping = std::make_unique<StoppingFileOps>(stopAt);
         env.fileOps = stopping.get();
     }
+#endif
 
     CliOutput output;
     output.writeOut = [](QByteArrayView bytes) {

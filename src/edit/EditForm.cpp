@@ -1,6 +1,7 @@
 #include "edit/EditForm.h"
 
-#include "app/RunState.h"
+#include "product/Product.h"
+#include "session/AlertSession.h"
 #include "edit/AlertSort.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
@@ -152,13 +153,13 @@ QIcon toolIcon(int kind)
 
 } // namespace
 
-TEditForm::TEditForm(Language language, AlertList& list, Settings& settings, RunState& state, const DateText& dates,
+TEditForm::TEditForm(Language language, AlertList& list, Settings& settings, AlertSession& session, const DateText& dates,
     TPropForm& propForm, TPrintForm& printForm, HelpService& help, QString helpFile, QWidget* parent)
     : QDialog(parent)
     , m_language(language)
     , m_list(list)
     , m_settings(settings)
-    , m_state(state)
+    , m_session(session)
     , m_dates(dates)
     , m_propForm(propForm)
     , m_printForm(printForm)
@@ -427,7 +428,7 @@ void TEditForm::SpeedAddClick()
         m_propForm.setCurrentRow(row);
         m_propForm.setCaptionPrefix(m_captionPrefix);
         if (m_propForm.exec() == QDialog::Accepted) {
-            m_state.unsavedChanges = true;
+            m_session.markChanged();
             return;
         }
         m_list.setGridRowCount(oldCount);
@@ -459,7 +460,7 @@ void TEditForm::SpeedEditClick()
             result = m_propForm.exec();
         } while (result != QDialog::Accepted && result != QDialog::Rejected);
         if (result == QDialog::Accepted) {
-            m_state.unsavedChanges = true;
+            m_session.markChanged();
             SortAlertList();
         }
     });
@@ -483,7 +484,7 @@ void TEditForm::SpeedDeleteClick()
     if (row + 1 < count)
         emit m_list.dataChanged(m_list.index(row - 1, 0), m_list.index(count - 3, AlertList::kColumns - 1));
     m_list.setGridRowCount(count - 1);
-    m_state.unsavedChanges = true;
+    m_session.markChanged();
     setCurrentRow(std::min(row, count - 2));
     StringGridClick();
 }

@@ -19,7 +19,7 @@ class QTableView;
 class QToolButton;
 class TPrintForm;
 class TPropForm;
-struct RunState;
+class AlertSession;
 struct Settings;
 
 class TEditForm : public QDialog
@@ -29,7 +29,7 @@ class TEditForm : public QDialog
 public:
     static constexpr int kHelpTopic = 40000;
 
-    TEditForm(Language language, AlertList& list, Settings& settings, RunState& state, const DateText& dates,
+    TEditForm(Language language, AlertList& list, Settings& settings, AlertSession& session, const DateText& dates,
         TPropForm& propForm, TPrintForm& printForm, HelpService& help, QString helpFile, QWidget* parent = nullptr);
     ~TEditForm() override;
 
@@ -81,7 +81,7 @@ private:
     Language m_language;
     AlertList& m_list;
     Settings& m_settings;
-    RunState& m_state;
+    AlertSession& m_session;
     const DateText& m_dates;
     TPropForm& m_propForm;
     TPrintForm& m_printForm;

@@ -1,6 +1,6 @@
 #include "edit/PrintForm.h"
 
-#include "app/RunState.h"
+#include "product/Product.h"
 #include "edit/ReviewText.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Help.h"
 #include "platform/UserError.h"
+#include "session/AlertSession.h"
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
 #include "support/MessageBox.h"
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
@@ -91,22 +91,18 @@ private:
     int m_msec;
 };
 
-QString withoutSpaces(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
-
 } // namespace
 
 const std::array<const char*, TPropForm::kWhenCount> TPropForm::kWhenCodes {
     "O", "ED", "EW", "EOW", "EEW", "EFW", "EM", "EOM", "EEM", "EQ", "EHY", "EY"};
 
-TPropForm::TPropForm(Language language, AlertList& list, const DateText& dateText, Settings& settings,
-    TCalendarDlg& calendar, QWidget* parent)
+TPropForm::TPropForm(
+    Language language, AlertSession& session, Settings& settings, TCalendarDlg& calendar, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_language(language)
-    , m_list(list)
-    , m_dateText(dateText)
+    , m_session(session)
+    , m_list(session.list())
+    , m_dateText(session.dateText())
     , m_settings(settings)
     , m_calendar(calendar)
 {
@@ -470,10 +466,7 @@ void TPropForm::OKBtnClick()
     try {
         m_dateText.ParseDateText(text);
     } catch (const UserError&) {
-        const QString shown = withoutSpaces(text);
-        MessageBox::critical(this, QStringLiteral("Kalvento"),
-            dutch() ? QStringLiteral("Deze datum (") + shown + QStringLiteral(") is niet correct.")
-                    : QStringLiteral("This date (") + shown + QStringLiteral(")  is not correct."),
+        MessageBox::critical(this, QStringLiteral("Kalvento"), AlertRow::invalidDateText(m_language, text),
             QMessageBox::Ok, QMessageBox::Ok);
         done(kInvalidDate);
         return;
@@ -484,20 +477,16 @@ void TPropForm::OKBtnClick()
         return;
     }
 
-    m_list.setCell(AlertList::FirstDate, m_row, withoutSpaces(text));
-    m_list.setCell(AlertList::When, m_row, selectedWhenCode());
-    m_list.setCell(AlertList::Ahead, m_row, QString::number(m_spinEdit->value()));
-    QString messageText = m_propMemo->toPlainText();
-    const qsizetype lineBreak = messageText.indexOf(QRegularExpression(QStringLiteral("[\r\n\u2028\u2029]")));
-    if (lineBreak >= 0) {
-        messageText.truncate(lineBreak);
-        m_propMemo->setPlainText(messageText);
-    }
-    m_list.setCell(AlertList::Message, m_row, messageText);
-    m_list.setCell(AlertList::Swatch, m_row, QString());
-    m_list.setCustomColour(m_customRadio->isChecked());
-    if (m_customRadio->isChecked())
-        m_list.setCell(AlertList::ColourText, m_row, ColourValueToText(m_sampleColour));
+    AlertRowInput input;
+    input.dateText = text;
+    input.whenCode = selectedWhenCode();
+    input.daysAhead = m_spinEdit->value();
+    input.message = m_propMemo->toPlainText();
+    input.customColour = m_customRadio->isChecked();
+    input.colour = m_sampleColour;
+    const QString written = m_session.writeRow(m_row, input);
+    if (written != input.message)
+        m_propMemo->setPlainText(written);
     accept();
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 
 class AlertList;
+class AlertSession;
 class DateText;
 class HelpService;
 class QGroupBox;
@@ -41,7 +42,7 @@ public:
     // The when-codes of RadioO .. RadioEY, top to bottom.
     static const std::array<const char*, kWhenCount> kWhenCodes;
 
-    TPropForm(Language language, AlertList& list, const DateText& dateText, Settings& settings, TCalendarDlg& calendar,
+    TPropForm(Language language, AlertSession& session, Settings& settings, TCalendarDlg& calendar,
         QWidget* parent = nullptr);
 
     // The grid row that OK writes (1 .. gridRowCount() - 1).
@@ -108,6 +109,7 @@ private:
     bool rowValid() const;
 
     Language m_language;
+    AlertSession& m_session;
     AlertList& m_list;
     const DateText& m_dateText;
     Settings& m_settings;

@@ -1,6 +1,7 @@
 #include "settings/OptionsForm.h"
 
-#include "app/RunState.h"
+#include "product/Product.h"
+#include "session/AlertSession.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/Help.h"
@@ -379,12 +380,10 @@ void TOptionsForm::ApplySettings()
 {
     Settings& s = m_ctx.settings;
 
-    if (m_ctx.state.dataLoaded) {
+    if (m_ctx.session.isLoaded()) {
         applyDefaultDaysAhead(m_ctx.list, s.previousDaysAhead, m_daysAheadSpin->value());
         s.previousDaysAhead = m_daysAheadSpin->value();
-        m_ctx.state.unsavedChanges = true;
-        if (m_ctx.listChanged)
-            m_ctx.listChanged();
+        m_ctx.session.markChanged();
     }
 
     if (!m_pathEdit->text().isEmpty())
@@ -414,7 +413,7 @@ void TOptionsForm::ApplySettings()
     s.previousDaysAhead = m_daysAheadSpin->value();
     s.duration = m_durationSpin->value();
 
-    if (m_ctx.state.dataLoaded && m_ctx.dateLabelChanged)
+    if (m_ctx.session.isLoaded() && m_ctx.dateLabelChanged)
         m_ctx.dateLabelChanged();
 }
 

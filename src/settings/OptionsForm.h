@@ -21,7 +21,7 @@ class QSpinBox;
 class SettingsStore;
 class TBrowseForm;
 class TClrBtn;
-struct RunState;
+class AlertSession;
 struct Settings;
 
 class TOptionsForm : public QDialog
@@ -40,7 +40,7 @@ public:
         Settings& settings;
         SettingsStore& store;
         AlertList& list;
-        RunState& state;
+        AlertSession& session;
         Language language;
         const LocaleDates& dates;
         const Clock& clock;
@@ -53,8 +53,6 @@ public:
         std::function<QString()> defaultDataFolder;
         // TimerOnCheck was cleared: the main window's countdown stops at once.
         std::function<void()> stopShutOff;
-        // The alert list was marked changed: the main window updates its buttons.
-        std::function<void()> listChanged;
         // The main window rewrites its date label.
         std::function<void()> dateLabelChanged;
         // The interactive version check, over this dialog's frame; empty: BtnCheck is disabled.

@@ -1,6 +1,5 @@
 // The edit window: the grid over the alert list, its drawing, add, change, delete, menu and closing.
 #include "support/DialogDriver.h"
-#include "app/RunState.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -11,6 +10,7 @@
 #include "platform/Help.h"
 #include "settings/Settings.h"
 #include "support/MessageBox.h"
+#include "support/RecordingSession.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -63,10 +63,11 @@ struct Fixture
         , locale(l == Language::Dutch ? TestSupport::dutchDates() : TestSupport::englishDates())
         , dates(locale, l)
         , list(l)
+        , session(list, settings, clock, locale, l)
         , calendar(l, locale, clock)
-        , prop(l, list, dates, settings, calendar)
+        , prop(l, session.session, settings, calendar)
         , print(l, list, settings, locale, clock)
-        , form(l, list, settings, state, dates, prop, print, help, QStringLiteral("Kalvento_e.chm"))
+        , form(l, list, settings, session.session, dates, prop, print, help, QStringLiteral("Kalvento_e.chm"))
     {
         form.setClock(clock);
     }
@@ -126,9 +127,9 @@ struct Fixture
     LocaleDates locale;
     DateText dates;
     Settings settings;
-    RunState state;
     RecordingHelp help;
     AlertList list;
+    TestSupport::SessionOver session;
     TCalendarDlg calendar;
     TPropForm prop;
     TPrintForm print;
@@ -310,7 +311,7 @@ void TestEditForm::deleteRows()
     QCOMPARE(f.messages(), (QStringList {"dentist", "pay taxes"}));
     QCOMPARE(f.list.gridRowCount(), 3);
     QCOMPARE(f.list.cell(AlertList::Ahead, 2), QStringLiteral("1")); // whole rows moved up
-    QVERIFY(f.state.unsavedChanges);
+    QVERIFY(f.session.session.hasUnsavedChanges());
     QCOMPARE(f.form.currentRow(), 1);
 
     // The last row: the row above becomes current.
@@ -361,7 +362,7 @@ void TestEditForm::addThroughDialog()
     QCOMPARE(f.list.cell(AlertList::FirstDate, 4), QStringLiteral("2-2-2027"));
     QCOMPARE(f.list.cell(AlertList::ColourText, 4), QStringLiteral("  FF00"));
     QCOMPARE(f.form.currentRow(), 4);
-    QVERIFY(f.state.unsavedChanges);
+    QVERIFY(f.session.session.hasUnsavedChanges());
     QVERIFY(f.list.customColour());
     QCOMPARE(f.pixel(4, AlertList::Swatch), QColor(Qt::green));
     QCOMPARE(f.pixel(4, AlertList::Message), QColor(Qt::blue));
@@ -382,7 +383,7 @@ void TestEditForm::addFirstAlertCancelled()
     QTest::keyClick(f.grid(), Qt::Key_Insert);
     QCOMPARE(whenSeen, QString());
     QCOMPARE(f.list.gridRowCount(), 1);
-    QVERIFY(!f.state.unsavedChanges);
+    QVERIFY(!f.session.session.hasUnsavedChanges());
     QCOMPARE(f.form.currentRow(), 0);
 }
 
@@ -401,7 +402,7 @@ void TestEditForm::addInvalidDateDropsRow()
     QCOMPARE(MessageBox::lastText(), QStringLiteral("This date (31-2-2027)  is not correct."));
     QCOMPARE(f.messages(), (QStringList {"rent", "dentist", "pay taxes"}));
     QCOMPARE(f.form.currentRow(), 3);
-    QVERIFY(!f.state.unsavedChanges);
+    QVERIFY(!f.session.session.hasUnsavedChanges());
 }
 
 void TestEditForm::changeByDoubleClick()
@@ -438,14 +439,14 @@ void TestEditForm::changeByDoubleClick()
     QCOMPARE(f.list.cell(AlertList::FirstDate, 1), QStringLiteral("1-2-2020"));
 
     // An earlier change is not forgotten by a later Cancel; a cancelled change changes nothing.
-    f.state.unsavedChanges = true;
+    f.session.session.markChanged();
     whenShown(f.prop, [&] {
         f.prop.setMessage(QStringLiteral("ignored"));
         f.propCancel();
     });
     doubleClick(f.grid()->viewport(), f.cellCentre(2, AlertList::FirstDate));
     QCOMPARE(f.messages(), (QStringList {"rent, raised", "dentist", "pay taxes"}));
-    QVERIFY(f.state.unsavedChanges);
+    QVERIFY(f.session.session.hasUnsavedChanges());
 }
 
 void TestEditForm::changeByF2ReopensOnInvalidDate()
@@ -480,7 +481,7 @@ void TestEditForm::changeByF2ReopensOnInvalidDate()
     QCOMPARE(sampleSeen, 0u);
     QCOMPARE(f.list.cell(AlertList::ColourText, 3), QStringLiteral("0"));
     QCOMPARE(f.messages(), (QStringList {"rent", "pay taxes", "dentist"}));
-    QVERIFY(f.state.unsavedChanges);
+    QVERIFY(f.session.session.hasUnsavedChanges());
 }
 
 void TestEditForm::popupMenu_data()

@@ -1,5 +1,5 @@
 // The review window: its rich text, the saved text file, printing to PDF, copying, captions.
-#include "app/RunState.h"
+#include "product/Product.h"
 #include "edit/PrintForm.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"

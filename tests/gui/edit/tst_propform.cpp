@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
 #include "support/MessageBox.h"
+#include "support/RecordingSession.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -32,8 +33,9 @@ struct Fixture
         , dates(l == Language::Dutch ? TestSupport::dutchDates() : TestSupport::englishDates())
         , dateText(dates, l)
         , clock(TestSupport::at(2026, 12, 8, 9, 30))
+        , session(list, settings, clock, dates, l)
         , calendar(l, dates, clock)
-        , form(l, list, dateText, settings, calendar)
+        , form(l, session.session, settings, calendar)
     {
         settings.daysAhead = 15;
         list.setGridRowCount(3);
@@ -88,6 +90,7 @@ struct Fixture
     DateText dateText;
     Settings settings;
     FixedClock clock;
+    TestSupport::SessionOver session;
     TCalendarDlg calendar;
     TPropForm form;
 };

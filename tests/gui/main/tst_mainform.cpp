@@ -102,8 +102,10 @@ struct Run
 
     TMainForm& start(const QStringList& arguments = {})
     {
-        TMainForm::Core core { list, phrases, settings, store, state, clock, dates, language, help, sound,
-            programFolder, arguments };
+        // The window takes the alert box as its child.
+        AlertMemo& alertBox = *memo.release();
+        TMainForm::Core core { session, alertBox, settings, store, clock, dates, language, help, sound, programFolder,
+            arguments };
         form = std::make_unique<TMainForm>(core);
         messages = std::make_unique<TMessageForm>(form->palette().color(QPalette::Window));
         form->setMessageForm(messages.get());
@@ -131,8 +133,9 @@ struct Run
     PhraseTable phrases;
     Settings settings;
     MemorySettingsStore store;
-    RunState state;
     FixedClock clock { at(2026, 12, 24, 9, 0) };
+    std::unique_ptr<AlertMemo> memo = std::make_unique<AlertMemo>();
+    AlertSession session { { list, phrases, settings, store, clock, dates, language, *memo } };
     RecordingHelp help;
     RecordingSound sound;
     QString programFolder, dataFolder;
@@ -193,7 +196,7 @@ void TestMainForm::showsAlertsInTheirColours()
 
     QCOMPARE(run.find<QLabel>("DateLabel")->text(), QStringLiteral("24-12-2026, week 52"));
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Kalvento, version 2.21c [KalventoE.dat]"));
-    QVERIFY(run.state.dataLoaded);
+    QVERIFY(run.session.isLoaded());
     QVERIFY(!run.find<QToolButton>("SpeedSave")->isEnabled());
     run.form->grab().save(QDir::tempPath() + "/kalvento-mainform.png");
 }
@@ -270,7 +273,7 @@ void TestMainForm::nothingDue()
     QSignalSpy ended(run.form.get(), &TMainForm::endRequested);
     QVERIFY(run.show());
     QCOMPARE(ended.count(), ends ? 1 : 0);
-    QCOMPARE(run.state.autoStart, ends);
+    QCOMPARE(run.form->isAutoStart(), ends);
     AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
     QCOMPARE(memo->alertLineCount(), 1);
     QCOMPARE(memo->lineText(0), QStringLiteral("No Alerts"));
@@ -309,7 +312,7 @@ void TestMainForm::fanfare()
     if (plays) {
         QVERIFY(run.sound.played.first().endsWith("fanfare.wav") || run.sound.played.first().isEmpty());
         // Every later computation of the run plays it again.
-        run.form->session().ComputeDueAlerts();
+        run.form->session().computeDue();
         QTRY_COMPARE(run.sound.played.size(), 2);
     }
 }
@@ -367,15 +370,15 @@ void TestMainForm::pauseStopsAndResumes()
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(pause->text(), paused);
     QVERIFY(!run.form->isShutOffRunning());
-    QVERIFY(run.state.paused);
+    QVERIFY(run.form->isPaused());
     // While paused a computation does not start the timer.
-    run.form->session().ComputeDueAlerts();
+    run.form->session().computeDue();
     QVERIFY(!run.form->isShutOffRunning());
 
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(pause->text(), resumed);
     QVERIFY(run.form->isShutOffRunning());
-    QVERIFY(!run.state.paused);
+    QVERIFY(!run.form->isPaused());
     QCOMPARE(int(run.form->tickCount()), 30);
 }
 
@@ -442,7 +445,7 @@ void TestMainForm::closingSavesUnsavedChanges()
     const QByteArray before = readFile(run.dataFile());
     run.start();
     QVERIFY(run.show());
-    QVERIFY(run.state.unsavedChanges);
+    QVERIFY(run.session.hasUnsavedChanges());
     QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
 
     QTest::mouseClick(run.find<QToolButton>("SpeedExit"), Qt::LeftButton);
@@ -470,7 +473,7 @@ void TestMainForm::readOpensTheChosenFile()
     AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
     QCOMPARE(memo->alertLineCount(), 1);
     QVERIFY(memo->lineText(0).contains("second file"));
-    QCOMPARE(run.state.dataFileName, QStringLiteral("Other.dat"));
+    QCOMPARE(run.session.dataFileName(), QStringLiteral("Other.dat"));
     QCOMPARE(run.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("Other.dat"));
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Kalvento, version 2.21c [Other.dat]"));
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Kalvento Files (*.dat);;Bachup Files (*.bak)"));
@@ -487,7 +490,7 @@ void TestMainForm::readAfterAFailedSaveKeepsTheList()
     run.writeAlerts({ { 1, "O", 5, "unsaved" } });
     run.start();
     QVERIFY(run.show());
-    run.state.unsavedChanges = true;
+    run.session.markChanged();
     run.form->UpdateButtons();
     // A folder under the name of the older copy: the save cannot go through.
     QVERIFY(QDir().mkpath(run.dataFolder + "KalventoE!.dat"));
@@ -499,7 +502,7 @@ void TestMainForm::readAfterAFailedSaveKeepsTheList()
     QVERIFY(MessageBox::lastText().contains(QStringLiteral("KalventoE!.dat")));
     // No file was asked for, and the changes are still there to be saved.
     QCOMPARE(FileDialog::pendingFileNames(), 1);
-    QVERIFY(run.state.unsavedChanges);
+    QVERIFY(run.session.hasUnsavedChanges());
     QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
     FileDialog::clearNextFileNames();
 }
@@ -514,7 +517,7 @@ void TestMainForm::missingDataFileAsksForOne()
     run.start();
     QVERIFY(run.show());
     QVERIFY(run.find<AlertMemo>("AlertMemo")->lineText(0).contains("found it"));
-    QCOMPARE(run.state.dataFileName, QStringLiteral("Found.dat"));
+    QCOMPARE(run.session.dataFileName(), QStringLiteral("Found.dat"));
 }
 
 void TestMainForm::missingHelpFileIsReported()
@@ -577,10 +580,9 @@ void TestMainForm::optionsChangeTheRun()
     run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
     StoreSettings(run.store, run.settings);
     TMainForm& form = run.start();
-    TOptionsForm::Context context { run.settings, run.store, run.list, run.state, run.language, run.dates, run.clock,
+    TOptionsForm::Context context { run.settings, run.store, run.list, run.session, run.language, run.dates, run.clock,
         run.help, form.helpFile(), nullptr, DesktopPaths { run.programFolder, run.dir.filePath("autostart/"), run.programFolder + "kalvento" },
-        [] { return QString(); }, [&form] { form.stopShutOff(); }, [&form] { form.UpdateButtons(); },
-        [&form] { form.refreshDateLabel(); }, {} };
+        [] { return QString(); }, [&form] { form.stopShutOff(); }, [&form] { form.refreshDateLabel(); }, {} };
     TOptionsForm options(context, &form);
     form.setOptionsForm(&options);
     QVERIFY(run.show());
@@ -610,11 +612,11 @@ void TestMainForm::editedAlertsAreShownAndSaved()
     Run run;
     run.writeAlerts({ { 1, "O", 5, "tomorrow" }, { 2, "O", 5, "delete me" } });
     TMainForm& form = run.start();
-    DateText dateText(run.dates, run.language);
+    const DateText& dateText = run.session.dateText();
     TCalendarDlg calendar(run.language, run.dates, run.clock, &form);
-    TPropForm prop(run.language, run.list, dateText, run.settings, calendar, &form);
+    TPropForm prop(run.language, run.session, run.settings, calendar, &form);
     TPrintForm print(run.language, run.list, run.settings, run.dates, run.clock, &form);
-    TEditForm edit(run.language, run.list, run.settings, run.state, dateText, prop, print, run.help, form.helpFile(),
+    TEditForm edit(run.language, run.list, run.settings, run.session, dateText, prop, print, run.help, form.helpFile(),
         &form);
     edit.setClock(run.clock);
     form.setEditForm(&edit);

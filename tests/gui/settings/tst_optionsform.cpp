@@ -1,6 +1,7 @@
 // The options dialog: controls and texts, load and store, OK and Cancel, the data folder move and browsing.
 #include "support/DialogDriver.h"
-#include "app/RunState.h"
+#include "session/AlertSession.h"
+#include "support/RecordingSession.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/Help.h"
@@ -61,9 +62,9 @@ struct Fixture
 
     TOptionsForm& create()
     {
-        TOptionsForm::Context c {settings, store, list, state, language, dates, clock, help, QStringLiteral("help.chm"),
+        TOptionsForm::Context c {settings, store, list, session, language, dates, clock, help, QStringLiteral("help.chm"),
             browse ? std::function<TBrowseForm*()>([b = browse] { return b; }) : nullptr, desktop, [this] { return folder(QStringLiteral("default")); }, [this] { ++stopCalls; },
-            [this] { ++listChangedCalls; }, [this] { ++dateLabelCalls; }, updateCheck};
+            [this] { ++dateLabelCalls; }, updateCheck};
         form = std::make_unique<TOptionsForm>(c);
         return *form;
     }
@@ -86,15 +87,16 @@ struct Fixture
     MemorySettingsStore store;
     Settings settings;
     AlertList list;
-    RunState state;
+    PhraseTable phrases;
     LocaleDates dates;
     FixedClock clock {TestSupport::at(2026, 12, 7, 9, 30)};
+    TestSupport::RecordingMemo memo;
+    AlertSession session {{list, phrases, settings, store, clock, dates, language, memo}};
     RecordingHelp help;
     TBrowseForm* browse = nullptr;
     DesktopPaths desktop;
     std::function<void(int, int, int, int)> updateCheck;
     int stopCalls = 0;
-    int listChangedCalls = 0;
     int dateLabelCalls = 0;
     std::unique_ptr<TOptionsForm> form;
 };
@@ -287,7 +289,7 @@ void TestOptionsForm::firstStartGivesDefaults()
     // Nothing was written by the creation; nothing was moved or started.
     QVERIFY(f.store.values().isEmpty());
     QVERIFY(filesIn(f.desktop.autostartFolder).isEmpty());
-    QCOMPARE(f.listChangedCalls, 0);
+    QVERIFY(!f.session.hasUnsavedChanges());
     QCOMPARE(f.dateLabelCalls, 0);
 }
 
@@ -447,8 +449,13 @@ void TestOptionsForm::defaultDaysAheadOverTheList()
     for (const char* ahead : {"30", "31", "30", "abc", "0"})
         rows.push_back({QStringLiteral("1-1-2026"), QStringLiteral("EY"), QString::fromLatin1(ahead),
             QStringLiteral("message"), QString(), QStringLiteral("  FF00")});
+    // A loaded list: the empty data file's row makes way for the rows of the test.
+    f.settings.dataFolder = f.folder(QStringLiteral("data"));
+    QDir().mkpath(f.settings.dataFolder);
+    QVERIFY(TestSupport::writeFile(f.settings.dataFolder + QStringLiteral("KalventoE.dat"), QByteArray()));
+    f.session.load(f.settings.dataFolder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.isLoaded());
     f.list.setRows(std::move(rows));
-    f.state.dataLoaded = true;
     TOptionsForm& form = f.create();
     auto aheadColumn = [&f] {
         QStringList cells;
@@ -459,20 +466,18 @@ void TestOptionsForm::defaultDaysAheadOverTheList()
     const QStringList original = aheadColumn();
     QCOMPARE(original, (QStringList {"30", "31", "30", "abc", "0"}));
     // Even the creation's apply marks the list changed, row change or not.
-    QVERIFY(f.state.unsavedChanges);
-    QCOMPARE(f.listChangedCalls, 1);
+    QVERIFY(f.session.hasUnsavedChanges());
     QCOMPARE(f.dateLabelCalls, 1);
 
     f.spin("DaysAheadSpin")->setValue(20);
     form.BtnCancelClick();
     QCOMPARE(aheadColumn(), original);
 
-    f.state.unsavedChanges = false;
+    f.session.setUnsavedChanges(false);
     f.spin("DaysAheadSpin")->setValue(14);
     form.BtnOkClick();
     QCOMPARE(aheadColumn(), (QStringList {"14", "31", "14", "abc", "0"}));
-    QVERIFY(f.state.unsavedChanges);
-    QCOMPARE(f.listChangedCalls, 3);
+    QVERIFY(f.session.hasUnsavedChanges());
     QCOMPARE(f.dateLabelCalls, 3);
     QCOMPARE(f.settings.previousDaysAhead, 14);
     QCOMPARE(f.stored("Number of Days"), QStringLiteral("14"));

@@ -1,8 +1,8 @@
 // Loading and saving through the session: copies, the CSV export, and saves that fail.
 #include "support/RecordingSession.h"
 #include "support/TestSupport.h"
-#include "app/AlertSession.h"
-#include "app/SaveTransaction.h"
+#include "session/AlertSession.h"
+#include "session/SaveTransaction.h"
 #include "model/DataFile.h"
 #include "platform/DateValue.h"
 
@@ -11,9 +11,6 @@
 #include <QTest>
 
 namespace {
-
-using Memo = TestSupport::RecordingMemo;
-using Ui = TestSupport::RecordingUi;
 
 // Fails the n-th rename, or every write; without links, as on a file system that has none.
 class FailingOps final : public FileOps
@@ -48,20 +45,10 @@ QByteArray record(const char* code, QDate date, const char* message)
     return DataFile::encodeRecord(v);
 }
 
-struct Fixture
+struct Fixture : TestSupport::SessionFixture
 {
     QTemporaryDir dir;
     QString folder = dir.path() + QLatin1Char('/');
-    AlertList list;
-    PhraseTable phrases;
-    Settings settings;
-    MemorySettingsStore store;
-    RunState state;
-    FixedClock clock {TestSupport::at(2026, 12, 7, 9)};
-    LocaleDates dates = TestSupport::englishDates();
-    Ui ui;
-    Memo memo;
-    AlertSession session {{list, phrases, settings, store, state, clock, dates, Language::English, ui, memo}};
 
     Fixture() { settings.dataFolder = folder; }
     QString path(const QString& name) const { return folder + name; }
@@ -70,15 +57,6 @@ struct Fixture
     QStringList files() const
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
-    void addRow(const QString& date, const QString& message)
-    {
-        const int row = list.gridRowCount();
-        list.setGridRowCount(row + 1);
-        list.setCell(AlertList::FirstDate, row, date);
-        list.setCell(AlertList::When, row, QStringLiteral("EY"));
-        list.setCell(AlertList::Ahead, row, QStringLiteral("30"));
-        list.setCell(AlertList::Message, row, message);
     }
 };
 
@@ -108,23 +86,23 @@ void TestAlertSession::loadShowsTheDueAlerts()
 {
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), record("O", QDate(2026, 12, 8), "pay taxes"));
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
-    QVERIFY(f.state.dataLoaded);
-    QVERIFY(!f.state.unsavedChanges);
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.isLoaded());
+    QVERIFY(!f.session.hasUnsavedChanges());
     QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
     QCOMPARE(f.list.cell(AlertList::FirstDate, 1), QStringLiteral("8-12-2026"));
     QCOMPARE(f.memo.lines, QStringList {QStringLiteral("Tomorrow ( 8-12-2026 ) pay taxes ")});
     f.settings.shortDate = false;
-    f.session.ComputeDueAlerts();
+    f.session.computeDue();
     QCOMPARE(f.memo.lines, QStringList {QStringLiteral("Tomorrow ( Tue 8 Dec 2026 ) pay taxes ")});
 }
 
 void TestAlertSession::missingFileAsksForAnother()
 {
     Fixture f;
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
     QCOMPARE(f.ui.dataFileRequests, 1);
-    QVERIFY(!f.state.dataLoaded);
+    QVERIFY(!f.session.isLoaded());
     QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
 }
 
@@ -132,22 +110,22 @@ void TestAlertSession::emptyFileStillGetsAWordOrder()
 {
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), QByteArray());
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
-    QVERIFY(f.state.dataLoaded);
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.isLoaded());
     QCOMPARE(f.list.gridRowCount(), 2);
     QCOMPARE(f.phrases.slot(0), QStringLiteral("#Period "));
     QCOMPARE(f.phrases.word(PhraseTable::Text1), QStringLiteral("("));
     QVERIFY(f.bytes(QStringLiteral("KalventoE.trn")).contains("Text1=#Period "));
     QCOMPARE(f.memo.lines, QStringList {QStringLiteral("No Alerts")});
-    QVERIFY(f.state.noAlerts);
+    QVERIFY(f.session.noAlerts());
 }
 
 void TestAlertSession::droppedOnceAlertMarksUnsaved()
 {
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), record("O", QDate(2026, 10, 1), "long gone"));
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
-    QVERIFY(f.state.unsavedChanges);
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.hasUnsavedChanges());
     QCOMPARE(f.list.gridRowCount(), 2);
 }
 
@@ -155,16 +133,16 @@ void TestAlertSession::threeSavesKeepTwoOlderCopies()
 {
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), QByteArray());
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
     f.list.setCell(AlertList::FirstDate, 1, QStringLiteral("1-1-2027"));
     f.list.setCell(AlertList::When, 1, QStringLiteral("EY"));
     f.list.setCell(AlertList::Ahead, 1, QStringLiteral("30"));
     QList<QByteArray> states;
     for (const char* message : {"first", "second", "third"}) {
         f.list.setCell(AlertList::Message, 1, QString::fromLatin1(message));
-        f.state.unsavedChanges = true;
-        QVERIFY(f.session.SpeedSaveClick());
-        QVERIFY(!f.state.unsavedChanges);
+        f.session.markChanged();
+        QVERIFY(f.session.save());
+        QVERIFY(!f.session.hasUnsavedChanges());
         states << f.bytes(QStringLiteral("KalventoE.dat"));
     }
     QVERIFY(f.ui.errors.isEmpty());
@@ -186,11 +164,11 @@ void TestAlertSession::savingAnOlderCopyBringsItBack()
     f.write(QStringLiteral("KalventoN.dat"), a);
     f.write(QStringLiteral("KalventoN!.dat"), b);
     f.write(QStringLiteral("KalventoN!!.dat"), c);
-    f.state.phraseFileName = QStringLiteral("KalventoE.trn");
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoN!!.dat"));
-    QCOMPARE(f.state.dataFileName, QStringLiteral("KalventoN!!.dat"));
-    QVERIFY(f.session.SpeedSaveClick());
-    QCOMPARE(f.state.dataFileName, QStringLiteral("KalventoN.dat"));
+    QCOMPARE(f.session.phraseFileName(), QStringLiteral("KalventoE.trn"));
+    f.session.load(f.folder, QStringLiteral("KalventoN!!.dat"));
+    QCOMPARE(f.session.dataFileName(), QStringLiteral("KalventoN!!.dat"));
+    QVERIFY(f.session.save());
+    QCOMPARE(f.session.dataFileName(), QStringLiteral("KalventoN.dat"));
     QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoN.dat"));
     QCOMPARE(f.bytes(QStringLiteral("KalventoN.dat")), c);
     QCOMPARE(f.bytes(QStringLiteral("KalventoN!.dat")), a);
@@ -202,31 +180,31 @@ void TestAlertSession::nothingToSave()
     Fixture f;
     const QByteArray before = record("EY", QDate(2027, 1, 1), "old");
     f.write(QStringLiteral("KalventoE.dat"), before);
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
     f.list.setGridRowCount(2);
     f.list.setCell(AlertList::Message, 1, QString());
-    QVERIFY(f.session.SpeedSaveClick());
+    QVERIFY(f.session.save());
     QCOMPARE(f.ui.informations, QStringList {QStringLiteral("Nothing to save.")});
     QCOMPARE(f.ui.editWindows, 1);
     QCOMPARE(f.bytes(QStringLiteral("KalventoE.dat")), QByteArray());
     QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), before);
-    QVERIFY(!f.state.unsavedChanges);
+    QVERIFY(!f.session.hasUnsavedChanges());
 }
 
 void TestAlertSession::badDateAbortsBeforeAnyFileChanges()
 {
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "a"));
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
     f.write(QStringLiteral("KalventoE!.dat"), "older");
     const QStringList filesBefore = f.files();
     const QByteArray trnBefore = f.bytes(QStringLiteral("KalventoE.trn"));
     f.addRow(QStringLiteral("31-2-2027"), QStringLiteral("bad"));
-    f.state.unsavedChanges = true;
-    QVERIFY(!f.session.SpeedSaveClick());
+    f.session.markChanged();
+    QVERIFY(!f.session.save());
     QCOMPARE(f.ui.errors.size(), 1);
     QVERIFY2(f.ui.errors[0].contains(QStringLiteral("31-2-2027")), qPrintable(f.ui.errors[0]));
-    QVERIFY(f.state.unsavedChanges);
+    QVERIFY(f.session.hasUnsavedChanges());
     QCOMPARE(f.files(), filesBefore);
     QCOMPARE(f.bytes(QStringLiteral("KalventoE.dat")), record("EY", QDate(2027, 1, 1), "a"));
     QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), QByteArray("older"));
@@ -256,7 +234,7 @@ void TestAlertSession::failedStepLeavesEveryFile()
     QFETCH(bool, noLinks);
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "current"));
-    f.session.LoadDataFile(f.folder, QStringLiteral("KalventoE.dat"));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
     f.write(QStringLiteral("KalventoE!.dat"), "previous");
     f.write(QStringLiteral("KalventoE!!.dat"), "oldest");
     f.write(QStringLiteral("KalventoE!.trn"), "previous trn");
@@ -272,12 +250,12 @@ void TestAlertSession::failedStepLeavesEveryFile()
     ops.noLinks = noLinks;
     f.session.setFileOps(&ops);
     f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
-    f.state.unsavedChanges = true;
-    QVERIFY(!f.session.SpeedSaveClick());
+    f.session.markChanged();
+    QVERIFY(!f.session.save());
     QCOMPARE(f.ui.errors.size(), 1);
     QVERIFY(f.ui.errors[0].startsWith(QStringLiteral("Unable to write to ")));
-    QVERIFY(f.state.unsavedChanges);
-    QCOMPARE(f.state.dataFileName, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.hasUnsavedChanges());
+    QCOMPARE(f.session.dataFileName(), QStringLiteral("KalventoE.dat"));
     QStringList expected = before.keys();
     expected.sort();
     QCOMPARE(f.files(), expected);

@@ -1,7 +1,7 @@
 // The start of the program: seeding a new data folder and the one-instance rule.
 #include "support/TestSupport.h"
 #include "app/InstanceServer.h"
-#include "app/SeedDataFolder.h"
+#include "session/SeedDataFolder.h"
 
 #include <QDir>
 #include <QSignalSpy>

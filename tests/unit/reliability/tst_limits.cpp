@@ -103,8 +103,8 @@ void TestLimits::longerFileIsKeptWhole()
     QCOMPARE(s.list.gridRowCount(), AlertList::kMaxAlerts + 2);
     QCOMPARE(s.list.cell(AlertList::Message, AlertList::kMaxAlerts + 1), QStringLiteral("a 65535"));
     QVERIFY(s.list.isFull());
-    s.state.unsavedChanges = true;
-    QVERIFY(s.session.SpeedSaveClick());
+    s.session.markChanged();
+    QVERIFY(s.session.save());
     QCOMPARE(TestSupport::readFile(folder + "KalventoE.dat"), before);
     QCOMPARE(TestSupport::readFile(folder + "KalventoE.csv").count('\n'), AlertList::kMaxAlerts + 1);
 }
@@ -140,8 +140,8 @@ void TestLimits::cutFields()
     s.list.setCell(AlertList::When, 1, code);
     s.list.setCell(AlertList::Ahead, 1, QStringLiteral("30"));
     s.list.setCell(AlertList::Message, 1, message);
-    s.state.unsavedChanges = true;
-    QVERIFY(s.session.SpeedSaveClick());
+    s.session.markChanged();
+    QVERIFY(s.session.save());
 
     const QByteArray record = TestSupport::readFile(folder + "KalventoE.dat");
     QCOMPARE(record.size(), DataFile::kRecordSize);
@@ -225,13 +225,13 @@ void TestLimits::dataFileIsAFolder()
     s.load();
     if (dataFileIsFolder) {
         QCOMPARE(s.ui.notices, QStringList {QStringLiteral("The file KalventoE.dat doesn't exist.")});
-        QVERIFY(!s.state.dataLoaded);
+        QVERIFY(!s.session.isLoaded());
     }
     const Faults::Snapshot before = Faults::snapshot(folder);
     s.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
-    QVERIFY(!s.session.SpeedSaveClick());
+    QVERIFY(!s.session.save());
     QCOMPARE(s.ui.errors, QStringList {QStringLiteral("Unable to write to %1%2").arg(folder, folderName)});
-    QVERIFY(s.state.unsavedChanges);
+    QVERIFY(s.session.hasUnsavedChanges());
     QCOMPARE(Faults::differences(before, Faults::snapshot(folder)), QString());
     QCOMPARE(TestSupport::readFile(folder + folderName + "/inside.txt"), QByteArray("mine"));
 
@@ -253,19 +253,19 @@ void TestLimits::dataFolderMissing()
 
     // A folder that is gone by the time of the save is made again; one below a file cannot be.
     Session gone(dir.path() + "/gone/");
-    gone.state.dataFileName = QStringLiteral("KalventoE.dat");
+    gone.session.setDataFileName(QStringLiteral("KalventoE.dat"));
     gone.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
-    QVERIFY(gone.session.SpeedSaveClick());
+    QVERIFY(gone.session.save());
     QCOMPARE(TestSupport::readFile(dir.filePath("gone/KalventoE.dat")).size(), DataFile::kRecordSize);
 
     QVERIFY(TestSupport::writeFile(dir.filePath("file"), "a file"));
     Session below(dir.path() + "/file/data/");
-    below.state.dataFileName = QStringLiteral("KalventoE.dat");
+    below.session.setDataFileName(QStringLiteral("KalventoE.dat"));
     below.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
-    QVERIFY(!below.session.SpeedSaveClick());
+    QVERIFY(!below.session.save());
     QCOMPARE(
         below.ui.errors, QStringList {QStringLiteral("Unable to write to %1/file/data/KalventoE.dat").arg(dir.path())});
-    QVERIFY(below.state.unsavedChanges);
+    QVERIFY(below.session.hasUnsavedChanges());
     QCOMPARE(TestSupport::readFile(dir.filePath("file")), QByteArray("a file"));
 }
 
@@ -334,8 +334,8 @@ void TestLimits::megabytePhraseTable()
     QVERIFY(kept.contains("Yesterday=gisteren\r\n"));
 
     // A save writes a fresh file of the 27 keys; the megabyte stays as the "!" copy.
-    s.state.unsavedChanges = true;
-    QVERIFY(s.session.SpeedSaveClick());
+    s.session.markChanged();
+    QVERIFY(s.session.save());
     QCOMPARE(TestSupport::readFile(folder + "KalventoE!.trn"), kept);
     const QByteArray fresh = TestSupport::readFile(folder + "KalventoE.trn");
     QCOMPARE(fresh.count("\r\n"), 29);

@@ -48,14 +48,14 @@ struct Windows
     LocaleDates locale = TestSupport::englishDates();
     DateText dates {locale, Language::English};
     Settings settings;
-    RunState state;
     NoHelp help;
     AlertList list;
+    TestSupport::SessionOver session {list, settings, clock, locale, Language::English};
     TCalendarDlg calendar {Language::English, locale, clock};
-    TPropForm prop {Language::English, list, dates, settings, calendar};
+    TPropForm prop {Language::English, session.session, settings, calendar};
     TPrintForm print {Language::English, list, settings, locale, clock};
     TEditForm form {
-        Language::English, list, settings, state, dates, prop, print, help, QStringLiteral("Kalvento_e.chm")};
+        Language::English, list, settings, session.session, dates, prop, print, help, QStringLiteral("Kalvento_e.chm")};
 };
 
 } // namespace
@@ -156,7 +156,7 @@ void TestWindowFaults::addAtTheLargestList()
     w.form.findChild<QToolButton*>(QStringLiteral("SpeedAdd"))->click();
     QCOMPARE(MessageBox::pendingAnswers(), 0);
     QCOMPARE(propShown, added);
-    QCOMPARE(w.state.unsavedChanges, added);
+    QCOMPARE(w.session.session.hasUnsavedChanges(), added);
     QCOMPARE(w.list.gridRowCount(), alerts + (added ? 2 : 1));
     if (added)
         return;

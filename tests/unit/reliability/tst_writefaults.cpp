@@ -4,7 +4,7 @@
 // the fault is gone the same write succeeds.
 #include "Faults.h"
 #include "Session.h"
-#include "app/SaveTransaction.h"
+#include "session/SaveTransaction.h"
 #include "backup/Backup.h"
 #include "engine/PhraseFile.h"
 
@@ -126,9 +126,9 @@ public:
         m_s->session.setFileOps(ops);
         m_s->ui.errors.clear();
         Outcome o;
-        o.ok = m_s->session.SpeedSaveClick();
+        o.ok = m_s->session.save();
         o.errors = m_s->ui.errors;
-        o.unsaved = m_s->state.unsavedChanges;
+        o.unsaved = m_s->session.hasUnsavedChanges();
         return o;
     }
     void checkWritten(const QString& folder) override
@@ -476,7 +476,7 @@ void TestWriteFaults::settingsFailureIsShownOnce()
         // The load stores the file name and, initialising the phrase table, every setting.
         s.load();
         s.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
-        QVERIFY(s.session.SpeedSaveClick());
+        QVERIFY(s.session.save());
     }
     Faults::restoreFolder(config);
     QCOMPARE(s.ui.errors, QStringList {QStringLiteral("Unable to write to %1Kalvento.ini").arg(config)});
@@ -484,7 +484,7 @@ void TestWriteFaults::settingsFailureIsShownOnce()
 
     s.ui.errors.clear();
     s.addRow(QStringLiteral("3-2-2027"), QStringLiteral("newer"));
-    QVERIFY(s.session.SpeedSaveClick());
+    QVERIFY(s.session.save());
     QVERIFY(s.ui.errors.isEmpty());
     const IniSettingsStore reread(config + "Kalvento.ini");
     QCOMPARE(reread.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));

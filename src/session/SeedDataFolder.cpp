@@ -1,4 +1,4 @@
-#include "app/SeedDataFolder.h"
+#include "session/SeedDataFolder.h"
 
 #include "settings/Settings.h"
 #include "support/FileCopy.h"

@@ -1,10 +1,12 @@
-#include "app/AlertSession.h"
+#include "session/AlertSession.h"
 
-#include "app/SaveTransaction.h"
+#include "session/SaveTransaction.h"
+#include "session/SeedDataFolder.h"
 #include "engine/PhraseFile.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
 #include "platform/UserError.h"
+#include "product/Product.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,16 +23,27 @@ FileOps& defaultFileOps()
 
 } // namespace
 
-QString Product::versionText(bool dutch)
+AlertSession::AlertSession(const Parts& parts, QObject* parent)
+    : QObject(parent), m_p(parts), m_dateText(parts.dates, parts.language), m_builder(parts.phrases, parts.dates),
+      m_dataFileName(Settings::defaultDataFileName(parts.language)),
+      m_phraseFileName(PhraseTable::defaultFileName(parts.language))
 {
-    return dutch ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c");
 }
 
-AlertSession::AlertSession(const Parts& parts)
-    : m_p(parts), m_dateText(parts.dates, parts.language), m_builder(parts.phrases, parts.dates)
+void AlertSession::setUnsavedChanges(bool on)
 {
-    if (m_p.state.phraseFileName.isEmpty())
-        m_p.state.phraseFileName = PhraseTable::defaultFileName(m_p.language);
+    if (m_unsaved == on)
+        return;
+    m_unsaved = on;
+    emit unsavedChangesChanged(on);
+}
+
+void AlertSession::setLoaded(bool on)
+{
+    if (m_loaded == on)
+        return;
+    m_loaded = on;
+    emit loadedChanged(on);
 }
 
 void AlertSession::setFileOps(FileOps* ops)
@@ -72,35 +85,35 @@ QString AlertSession::dataFileNameFromChoice(const QString& chosenName)
     return (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".dat");
 }
 
-void AlertSession::StoreFileName(const QString& name)
+void AlertSession::storeFileName(const QString& name)
 {
     m_p.settings.fileName = name;
-    settingsStored(::StoreFileName(m_p.store, name));
+    settingsStored(StoreFileName(m_p.store, name));
 }
 
 void AlertSession::settingsStored(bool ok)
 {
     // Once until the settings can be written again, not at every load and save.
     if (!ok && !m_settingsErrorShown)
-        m_p.ui.showError(settingsWriteError(m_p.store));
+        emit error(settingsWriteError(m_p.store));
     m_settingsErrorShown = !ok;
 }
 
-void AlertSession::LoadDataFile(const QString& folder, const QString& name)
+void AlertSession::load(const QString& folder, const QString& name)
 {
     const QString fileName = QFileInfo(name).fileName();
-    m_p.state.dataFileName = fileName;
-    StoreFileName(fileName);
+    m_dataFileName = fileName;
+    storeFileName(fileName);
 
     const QString path = withTrailingSlash(folder) + fileName;
     if (!QFileInfo::exists(path)) {
-        m_p.ui.requestDataFile();
+        emit dataFileMissing();
         return;
     }
     // Read-only: a file that may not be written is still one the user wants to see.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_p.ui.showTimedNotice(m_p.language == Language::Dutch
+        emit notice(m_p.language == Language::Dutch
                 ? QStringLiteral("Het bestand ") + fileName + QStringLiteral(" bestaat niet.")
                 : QStringLiteral("The file ") + fileName + QStringLiteral(" doesn't exist."),
             3000);
@@ -113,18 +126,17 @@ void AlertSession::LoadDataFile(const QString& folder, const QString& name)
     const DataFile::LoadResult result = DataFile::read(file, m_p.list, m_dateText, options);
     file.close();
 
-    m_p.state.unsavedChanges = result.status == DataFile::LoadResult::Status::Complete && result.droppedAny;
+    setUnsavedChanges(result.status == DataFile::LoadResult::Status::Complete && result.droppedAny);
     // Also after a failed read, so that a new user's empty file still gets a word order.
     reloadPhraseTable();
-    m_p.ui.setTitle(titleFor(fileName));
-    m_p.state.dataLoaded = true;
-    m_p.ui.updateButtons();
-    ComputeDueAlerts();
+    emit titleChanged(titleFor(fileName));
+    setLoaded(true);
+    computeDue();
 }
 
 void AlertSession::reloadPhraseTable()
 {
-    const QString path = m_p.settings.dataFolder + m_p.state.phraseFileName;
+    const QString path = m_p.settings.dataFolder + m_phraseFileName;
     QByteArray existing;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
@@ -138,7 +150,7 @@ void AlertSession::reloadPhraseTable()
 
 bool AlertSession::savePhraseTableFile()
 {
-    const QString path = m_p.settings.dataFolder + m_p.state.phraseFileName;
+    const QString path = m_p.settings.dataFolder + m_phraseFileName;
     QByteArray existing;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
@@ -152,35 +164,35 @@ bool AlertSession::replacePhraseFile(const QByteArray& bytes)
 {
     // Written beside the file first, so that a failing write cannot leave it cut.
     SaveTransaction tx(m_p.settings.dataFolder, ops());
-    if (tx.stage(m_p.state.phraseFileName, bytes) && tx.commit())
+    if (tx.stage(m_phraseFileName, bytes) && tx.commit())
         return true;
-    m_p.ui.showError(tx.error());
+    emit error(tx.error());
     return false;
 }
 
-void AlertSession::ComputeDueAlerts()
+void AlertSession::computeDue()
 {
-    if (!m_p.state.dataLoaded)
+    if (!m_loaded)
         return;
     m_builder.setShortDate(m_p.settings.shortDate);
     m_lastRun = RunDueComputation(m_p.list, m_dateText, m_p.settings.daysAfter, m_p.clock.now(), m_builder,
         m_p.phrases, m_p.memo);
     if (m_lastRun.dueToday)
-        m_p.state.dueToday = true;
+        m_dueToday = true;
     if (m_lastRun.noAlerts)
-        m_p.state.noAlerts = true;
+        m_noAlerts = true;
     if (m_lastRun.failed)
-        m_p.ui.showError(m_lastRun.error);
+        emit error(m_lastRun.error);
     AlertRunResult shown = m_lastRun;
-    shown.dueToday = m_p.state.dueToday;
-    m_p.ui.dueRunFinished(shown);
+    shown.dueToday = m_dueToday;
+    emit dueRunFinished(shown);
 }
 
-bool AlertSession::SpeedSaveClick()
+bool AlertSession::save()
 {
     const QString folder = m_p.settings.dataFolder;
-    const QString base = fileBase(m_p.state.dataFileName);
-    const QString phraseBase = fileBase(m_p.state.phraseFileName);
+    const QString base = fileBase(m_dataFileName);
+    const QString phraseBase = fileBase(m_phraseFileName);
     const bool empty = m_p.list.isEmptyForSave();
 
     QByteArray data;
@@ -195,7 +207,7 @@ bool AlertSession::SpeedSaveClick()
             csvBuffer.open(QIODevice::WriteOnly);
             CsvExport::ExportCsv(csvBuffer, m_p.list, m_dateText, m_p.settings.daysAhead, versionText());
         } catch (const UserError& e) {
-            m_p.ui.showError(e.message());
+            emit error(e.message());
             return false;
         }
     }
@@ -211,22 +223,44 @@ bool AlertSession::SpeedSaveClick()
     tx.rotate(base, QStringLiteral(".dat"));
     tx.rotate(phraseBase, QStringLiteral(".trn"));
     if (!staged || !tx.commit()) {
-        m_p.ui.showError(tx.error());
+        emit error(tx.error());
         return false;
     }
 
-    m_p.state.dataFileName = dataName;
-    m_p.state.phraseFileName = phraseName;
-    m_p.state.unsavedChanges = false;
-    StoreFileName(dataName);
-    m_p.ui.updateButtons();
+    m_dataFileName = dataName;
+    m_phraseFileName = phraseName;
+    setUnsavedChanges(false);
+    storeFileName(dataName);
     if (empty) {
-        m_p.ui.showInformation(
+        emit information(
             m_p.language == Language::Dutch ? QStringLiteral("Niets te bewaren.") : QStringLiteral("Nothing to save."));
-        m_p.ui.openEditWindow();
-        m_p.ui.updateButtons();
+        emit nothingToSave();
         return true;
     }
-    ComputeDueAlerts();
+    computeDue();
     return true;
+}
+
+bool AlertSession::seedDataFolder(const QString& sourceFolder, bool ntFamily)
+{
+    return SeedDataFolder(m_p.settings.dataFolder, sourceFolder, ntFamily);
+}
+
+int AlertSession::rowForNewAlert()
+{
+    AlertList& list = m_p.list;
+    const int row = list.gridRowCount();
+    if (row == 2 && list.cell(AlertList::FirstDate, 1).isEmpty() && list.cell(AlertList::Message, 1).isEmpty())
+        return 1;
+    if (list.isFull())
+        return -1;
+    list.setGridRowCount(row + 1);
+    return row;
+}
+
+QString AlertSession::writeRow(int row, const AlertRowInput& input)
+{
+    const QString message = AlertRow::write(m_p.list, row, input);
+    markChanged();
+    return message;
 }

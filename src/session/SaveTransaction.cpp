@@ -1,4 +1,4 @@
-#include "app/SaveTransaction.h"
+#include "session/SaveTransaction.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

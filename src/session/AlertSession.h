@@ -1,0 +1,125 @@
+// The alert session of one data folder: what is loaded, the run's flags, loading, the due run and saving.
+#pragma once
+
+#include "engine/AlertRun.h"
+#include "engine/AlertSink.h"
+#include "engine/PhraseTable.h"
+#include "engine/SentenceBuilder.h"
+#include "model/AlertList.h"
+#include "model/DateText.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "session/AlertRow.h"
+#include "settings/Settings.h"
+
+#include <QObject>
+
+class FileOps;
+
+class AlertSession final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        AlertList& list;
+        PhraseTable& phrases;
+        Settings& settings;
+        SettingsStore& store;
+        const Clock& clock;
+        const LocaleDates& dates;
+        Language language;
+        AlertSink& memo;
+    };
+
+    explicit AlertSession(const Parts& parts, QObject* parent = nullptr);
+
+    // A read-only session (the CLI's due and list) never writes the phrase table file.
+    void setWritesFiles(bool on) { m_writesFiles = on; }
+    // Tests make file steps fail through their own operations.
+    void setFileOps(FileOps* ops);
+
+    AlertList& list() { return m_p.list; }
+    const Settings& settings() const { return m_p.settings; }
+    Language language() const { return m_p.language; }
+    const DateText& dateText() const { return m_dateText; }
+    SentenceBuilder& builder() { return m_builder; }
+    const AlertRunResult& lastRun() const { return m_lastRun; }
+
+    // The run's flags.
+    bool isLoaded() const { return m_loaded; }
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    void setUnsavedChanges(bool on);
+    // The list was changed in memory: the next save writes it.
+    void markChanged() { setUnsavedChanges(true); }
+    // Set once a due run of this session found something due today, or nothing to show.
+    bool dueToday() const { return m_dueToday; }
+    bool noAlerts() const { return m_noAlerts; }
+    QString dataFileName() const { return m_dataFileName; }
+    void setDataFileName(const QString& name) { m_dataFileName = name; }
+    QString phraseFileName() const { return m_phraseFileName; }
+
+    // A data folder without a data file gets the program's own data files and phrase tables.
+    bool seedDataFolder(const QString& sourceFolder, bool ntFamily);
+    void load(const QString& folder, const QString& name);
+    // Returns true when the files were written.
+    bool save();
+    void computeDue();
+    void storeFileName(const QString& name);
+    // Reloads the phrase table from the data folder; initialises a file without word order.
+    void reloadPhraseTable();
+    // Writes the word order and words into the phrase table file of the data folder, keeping any other
+    // sections of the file. Reports a failure and returns false.
+    bool savePhraseTableFile();
+
+    // The row a new alert goes to: the one empty row of an empty list, else a new last row; -1 when the
+    // list is full.
+    int rowForNewAlert();
+    // Writes the row and marks the list changed; returns the message as written.
+    QString writeRow(int row, const AlertRowInput& input);
+
+    QString versionText() const;
+    QString titleFor(const QString& fileName) const;
+
+    // The base of a file name: cut before its first ".", then before its first "!".
+    static QString fileBase(const QString& fileName);
+    // The open dialog's choice becomes the name before its first "." + ".dat".
+    static QString dataFileNameFromChoice(const QString& chosenName);
+
+signals:
+    // The data file to load is missing: whoever shows the session lets the user choose one.
+    void dataFileMissing();
+    void notice(const QString& text, int milliseconds);
+    void error(const QString& text);
+    void information(const QString& text);
+    void titleChanged(const QString& title);
+    void loadedChanged(bool loaded);
+    void unsavedChangesChanged(bool unsaved);
+    // A save found an empty list; the edit window is the place to fill it.
+    void nothingToSave();
+    // A due run has ended; its result carries the due-today flag of the whole session.
+    void dueRunFinished(const AlertRunResult& result);
+
+private:
+    FileOps& ops() const;
+    void setLoaded(bool on);
+    // Tells the user when the settings could not be written.
+    void settingsStored(bool ok);
+    // The phrase table file of the data folder; a failure is shown to the user.
+    bool replacePhraseFile(const QByteArray& bytes);
+
+    Parts m_p;
+    DateText m_dateText;
+    SentenceBuilder m_builder;
+    AlertRunResult m_lastRun;
+    QString m_dataFileName;
+    QString m_phraseFileName;
+    bool m_loaded = false;
+    bool m_unsaved = false;
+    bool m_dueToday = false;
+    bool m_noAlerts = false;
+    bool m_writesFiles = true;
+    FileOps* m_ops = nullptr;
+    bool m_settingsErrorShown = false;
+};
