@@ -7,6 +7,7 @@
 #include "platform/DateValue.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,9 @@ private slots:
     void fileNameRules_data();
     void fileNameRules();
     void phraseTableFileKeepsOtherSections();
+    void signalsTellWhatChanged();
+    void rowForNewAlert_data();
+    void rowForNewAlert();
 };
 
 void TestAlertSession::loadShowsTheDueAlerts()
@@ -300,6 +304,60 @@ void TestAlertSession::phraseTableFileKeepsOtherSections()
     QVERIFY(!f.session.savePhraseTableFile());
     QCOMPARE(f.bytes(QStringLiteral("KalventoE.trn")), written);
     QCOMPARE(f.ui.errors.size(), 1);
+}
+
+void TestAlertSession::signalsTellWhatChanged()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("O", QDate(2026, 12, 7), "today"));
+    QSignalSpy loaded(&f.session, &AlertSession::loadedChanged);
+    QSignalSpy unsaved(&f.session, &AlertSession::unsavedChangesChanged);
+    QSignalSpy title(&f.session, &AlertSession::titleChanged);
+    QSignalSpy due(&f.session, &AlertSession::dueRunFinished);
+
+    f.load();
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded[0][0].toBool(), true);
+    QCOMPARE(title.size(), 1);
+    QCOMPARE(title[0][0].toString(), QStringLiteral("Kalvento, version 2.21c [KalventoE.dat]"));
+    QCOMPARE(due.size(), 1);
+    QVERIFY(due[0][0].value<AlertRunResult>().dueToday);
+    QVERIFY(unsaved.isEmpty());
+
+    // Each change of the flag is told once, however often it is set.
+    f.session.markChanged();
+    f.session.markChanged();
+    QCOMPARE(unsaved.size(), 1);
+    QCOMPARE(unsaved[0][0].toBool(), true);
+    QVERIFY(f.session.save());
+    QCOMPARE(unsaved.size(), 2);
+    QCOMPARE(unsaved[1][0].toBool(), false);
+    QCOMPARE(due.size(), 2);
+    QCOMPARE(loaded.size(), 1);
+}
+
+void TestAlertSession::rowForNewAlert_data()
+{
+    QTest::addColumn<int>("rows"); // grid rows before, the header included
+    QTest::addColumn<QString>("message"); // of the first row
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("header only") << 1 << "" << 1 << 2;
+    QTest::newRow("the one empty row") << 2 << "" << 1 << 2;
+    QTest::newRow("one alert") << 2 << "m" << 2 << 3;
+    QTest::newRow("full") << AlertList::kMaxAlerts + 1 << "m" << -1 << AlertList::kMaxAlerts + 1;
+}
+
+void TestAlertSession::rowForNewAlert()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    Fixture f;
+    f.list.setGridRowCount(rows);
+    if (rows > 1)
+        f.list.setCell(AlertList::Message, 1, message);
+    QTEST(f.session.rowForNewAlert(), "row");
+    QTEST(f.list.gridRowCount(), "rowsAfter");
 }
 
 QTEST_GUILESS_MAIN(TestAlertSession)
