@@ -3,6 +3,7 @@
 #include "app/InstanceServer.h"
 #include "app/MainForm.h"
 #include "icons/Icons.h"
+#include "platform/Process.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
@@ -13,7 +14,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     }
 
     // A write beyond the file size limit fails and is reported, instead of ending the program mid-save.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Process::ignoreFileSizeSignal();
 
     KalventoApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));

@@ -1,15 +1,14 @@
 // kalvento-cli: prints the due alerts in a terminal.
 #include "cli/Cli.h"
+#include "platform/Process.h"
 #include "platform/SingleInstance.h"
 #include "session/SaveTransaction.h"
 
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -33,7 +32,7 @@ private:
     bool step()
     {
         if (++m_steps == m_stopAt)
-            raise(SIGSTOP);
+            Process::stopSelf();
         return true;
     }
     int m_stopAt;
@@ -47,7 +46,7 @@ private:
 int main(int argc, char** argv)
 {
     // A file size limit makes a write fail with an error to report, instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Process::ignoreFileSizeSignal();
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -58,7 +57,7 @@ int main(int argc, char** argv)
     env.settings = &settings;
     env.language = LanguageDetect::fromEnvironment();
     env.programRunning = [] { return isInstanceRunning(); };
-    env.stdoutIsTerminal = isatty(fileno(stdout)) == 1;
+    env.stdoutIsTerminal = Process::stdoutIsTerminal();
     env.defaultDataFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");
     };

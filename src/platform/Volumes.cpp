@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -36,6 +38,11 @@ QString resolvedPath(const QString& path)
         head.truncate(cut);
     }
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isAtOrUnder(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
 bool holds(const QString& root, const QString& path)
@@ -122,6 +129,37 @@ QStringList driveRoots()
     QStringList roots;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
         roots.append(v.rootPath());
+    return roots;
+}
+
+bool isListed(const QString& root, const QByteArray& fileSystemType)
+{
+    static const QSet<QByteArray> kernelFileSystems = {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs",
+        "mqueue", "debugfs", "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs",
+        "binfmt_misc", "efivarfs", "nsfs", "rpc_pipefs", "selinuxfs", "rootfs"};
+    if (kernelFileSystems.contains(fileSystemType))
+        return false;
+    for (const char* system : {"/proc", "/sys", "/dev", "/snap"}) {
+        if (isAtOrUnder(root, QLatin1String(system)))
+            return false;
+    }
+    // udisks mounts removable media under /run/media/<user> on some systems.
+    if (isAtOrUnder(root, QStringLiteral("/run")))
+        return root.startsWith(QStringLiteral("/run/media/"));
+    return true;
+}
+
+QStringList listedRoots()
+{
+    QStringList roots {QStringLiteral("/")};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (!volume.isValid() || roots.contains(root) || !QFileInfo(root).isDir())
+            continue;
+        if (isListed(root, volume.fileSystemType()))
+            roots.append(root);
+    }
+    std::sort(roots.begin() + 1, roots.end());
     return roots;
 }
 

@@ -39,6 +39,11 @@ QString kindName(DriveKind kind);
 QString driveRoot(const QString& path);
 // Roots of all mounted volumes.
 QStringList driveRoots();
+// Whether a mounted volume belongs in the drive list: not a kernel or device file system, not under /proc,
+// /sys, /dev or /run (except removable media under /run/media), not a packaged snap image.
+bool isListed(const QString& root, const QByteArray& fileSystemType);
+// Roots of the listed volumes that are folders, each once, "/" first, the others sorted.
+QStringList listedRoots();
 VolumeFacts volumeFacts(const QString& path);
 // Whether the disk behind a block device (a partition counts as its disk) reports removable media.
 bool isRemovableDevice(const QString& device, const QString& sysRoot = QStringLiteral("/sys"));

@@ -28,7 +28,7 @@ struct DesktopPaths
     QString companion() const;
 };
 
-// The running program's folder and file, and $XDG_CONFIG_HOME/autostart/.
+// The running program's folder and file, and the user's autostart folder.
 DesktopPaths currentDesktopPaths();
 
 // Ends every running companion scheduler, removes the program's and the companion's autostart entries,
@@ -37,18 +37,14 @@ DesktopPaths currentDesktopPaths();
 bool ApplyStartWithWindows(
     bool flag, const DesktopPaths& paths, QString* error = nullptr, ProcessList& processes = systemProcessList());
 
-// Writes autostartFolder + name + ".desktop", replacing an existing one and making the folder when missing.
+// Writes the autostart entry `name` into autostartFolder, replacing an existing one; makes the folder when missing.
 bool CreateStartupShortcut(const QString& target, const QString& workingFolder, const QString& name,
     const QStringList& arguments, const QString& autostartFolder, QString* error = nullptr);
 
-// Deletes autostartFolder + name + ".desktop"; a missing file is no error.
+// Deletes the autostart entry `name` from autostartFolder; a missing entry is no error.
 bool RemoveStartupShortcut(const QString& name, const QString& autostartFolder, QString* error = nullptr);
 
-// One argument of an Exec key, quoted when it needs to be (before the string escapes of the file).
+// One argument of the entry's command, quoted when it needs to be (before the escapes of the whole command).
 QString DesktopExecArgument(const QString& argument);
-// The value of the Exec key as it stands in the file: program and arguments quoted, '%' doubled,
-// then the string escapes applied.
+// The entry's command as it stands in the entry: program and arguments quoted.
 QString DesktopExecValue(const QString& target, const QStringList& arguments);
-// The text of a desktop entry that starts `target`.
-QByteArray DesktopEntryText(
-    const QString& target, const QString& workingFolder, const QString& name, const QStringList& arguments);

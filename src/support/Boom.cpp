@@ -1,26 +1,20 @@
 #include "support/Boom.h"
 
+#include "platform/Volumes.h"
+
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSet>
-#include <QStorageInfo>
 #include <algorithm>
 
 namespace {
 
 const QString kPlaceholderText = QStringLiteral("...");
 constexpr int kPlaceholderRole = Qt::UserRole + 1;
-
-bool isAtOrUnder(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
 
 QString withSlash(const QString& folder)
 {
@@ -38,37 +32,6 @@ QString absoluteClean(const QString& path)
 } // namespace
 
 namespace BrowseDrives {
-
-bool isListed(const QString& root, const QByteArray& fileSystemType)
-{
-    static const QSet<QByteArray> kernelFileSystems = {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs",
-        "mqueue", "debugfs", "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs",
-        "binfmt_misc", "efivarfs", "nsfs", "rpc_pipefs", "selinuxfs", "rootfs"};
-    if (kernelFileSystems.contains(fileSystemType))
-        return false;
-    for (const char* system : {"/proc", "/sys", "/dev", "/snap"}) {
-        if (isAtOrUnder(root, QLatin1String(system)))
-            return false;
-    }
-    // udisks mounts removable media under /run/media/<user> on some systems.
-    if (isAtOrUnder(root, QStringLiteral("/run")))
-        return root.startsWith(QStringLiteral("/run/media/"));
-    return true;
-}
-
-QStringList listedRoots()
-{
-    QStringList roots {QStringLiteral("/")};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (!volume.isValid() || roots.contains(root) || !QFileInfo(root).isDir())
-            continue;
-        if (isListed(root, volume.fileSystemType()))
-            roots.append(root);
-    }
-    std::sort(roots.begin() + 1, roots.end());
-    return roots;
-}
 
 QString driveOfPath(const QString& path, const QStringList& roots)
 {
@@ -155,7 +118,7 @@ void TBoom::GoToDirectory(const QString& path)
 {
     m_filled = false;
     const QString target = absoluteClean(path);
-    m_drive = BrowseDrives::driveOfPath(target, m_roots.isEmpty() ? BrowseDrives::listedRoots() : m_roots);
+    m_drive = BrowseDrives::driveOfPath(target, m_roots.isEmpty() ? Volumes::listedRoots() : m_roots);
 
     clear();
     auto* root = new QTreeWidgetItem(this, QStringList {m_drive});

@@ -1,18 +1,12 @@
 // The folder tree of one drive, filled as folders are opened, and the drive facts the browse window lists.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 
 namespace BrowseDrives {
 
-// Whether a mounted volume belongs in the drive list: not a kernel or device file system, not under /proc,
-// /sys, /dev or /run (except removable media under /run/media), not a packaged snap image.
-bool isListed(const QString& root, const QByteArray& fileSystemType);
-// Roots of the listed volumes, each once, "/" first.
-QStringList listedRoots();
 // The listed root, ending in "/", that holds the path: the longest one that is a prefix of it, whole
 // components only; "/" when none is.
 QString driveOfPath(const QString& path, const QStringList& roots);

@@ -227,7 +227,7 @@ void TBrowseForm::setDriveRoots(const QStringList& roots)
 
 QStringList TBrowseForm::driveRoots() const
 {
-    return m_driveRoots.isEmpty() ? BrowseDrives::listedRoots() : m_driveRoots;
+    return m_driveRoots.isEmpty() ? Volumes::listedRoots() : m_driveRoots;
 }
 
 int TBrowseForm::storedInteger(const char* name, int defaultValue) const

@@ -1,4 +1,4 @@
-// The folder tree: the walk along a path, folders read as they open, and the drive list's facts.
+// The folder tree: the walk along a path, folders read as they open, and the drive of a path.
 #include "support/Boom.h"
 
 #include <QDir>
@@ -42,8 +42,6 @@ private slots:
     void selectionAndMouseSignals();
     void entryText_data();
     void entryText();
-    void listedVolumes_data();
-    void listedVolumes();
     void driveOfPath_data();
     void driveOfPath();
 
@@ -212,38 +210,6 @@ void TestBoom::entryText()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QCOMPARE(BrowseDrives::entryText(entry, label), text);
-}
-
-void TestBoom::listedVolumes_data()
-{
-    QTest::addColumn<QString>("root");
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<bool>("listed");
-    QTest::newRow("system disk") << "/" << QByteArray("ext4") << true;
-    QTest::newRow("container root") << "/" << QByteArray("overlay") << true;
-    QTest::newRow("usb stick") << "/media/anne/MYSTICK" << QByteArray("vfat") << true;
-    QTest::newRow("usb stick under /run/media") << "/run/media/anne/MYSTICK" << QByteArray("vfat") << true;
-    QTest::newRow("ramdisk /tmp") << "/tmp" << QByteArray("tmpfs") << true;
-    QTest::newRow("network share") << "/mnt/nas" << QByteArray("nfs4") << true;
-    QTest::newRow("efi partition") << "/boot/efi" << QByteArray("vfat") << true;
-    QTest::newRow("proc") << "/proc" << QByteArray("proc") << false;
-    QTest::newRow("sysfs") << "/sys" << QByteArray("sysfs") << false;
-    QTest::newRow("cgroup at an odd place") << "/cgroup" << QByteArray("cgroup2") << false;
-    QTest::newRow("tmpfs under /sys") << "/sys/fs/cgroup" << QByteArray("tmpfs") << false;
-    QTest::newRow("shared memory") << "/dev/shm" << QByteArray("tmpfs") << false;
-    QTest::newRow("devpts") << "/dev/pts" << QByteArray("devpts") << false;
-    QTest::newRow("runtime folder") << "/run/user/1000" << QByteArray("tmpfs") << false;
-    QTest::newRow("run itself") << "/run" << QByteArray("tmpfs") << false;
-    QTest::newRow("snap image") << "/snap/core22/1380" << QByteArray("squashfs") << false;
-    QTest::newRow("name that only starts like /sys") << "/system-data" << QByteArray("ext4") << true;
-}
-
-void TestBoom::listedVolumes()
-{
-    QFETCH(QString, root);
-    QFETCH(QByteArray, type);
-    QFETCH(bool, listed);
-    QCOMPARE(BrowseDrives::isListed(root, type), listed);
 }
 
 void TestBoom::driveOfPath_data()

@@ -1,4 +1,5 @@
-// Drive kinds from volume facts, removable disks from sysfs, and the volume that holds a path.
+// Drive kinds from volume facts, removable disks from sysfs, the volume that holds a path, and which volumes
+// the drive list shows.
 #include "platform/Volumes.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +21,8 @@ private slots:
     void removableDevice_data();
     void removableDevice();
     void driveRootOfPath();
+    void listed_data();
+    void listed();
     void kindOverride();
 };
 
@@ -134,6 +137,38 @@ void TestVolumes::driveRootOfPath()
     QCOMPARE(Volumes::driveRoot(QString()), QString());
     QCOMPARE(Volumes::classify(Volumes::volumeFacts(QString())), DriveKind::NoRootDir);
     QVERIFY(!Volumes::volumeLabel(path).startsWith(QStringLiteral("Error ")));
+}
+
+void TestVolumes::listed_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("system disk") << "/" << QByteArray("ext4") << true;
+    QTest::newRow("container root") << "/" << QByteArray("overlay") << true;
+    QTest::newRow("usb stick") << "/media/anne/MYSTICK" << QByteArray("vfat") << true;
+    QTest::newRow("usb stick under /run/media") << "/run/media/anne/MYSTICK" << QByteArray("vfat") << true;
+    QTest::newRow("ramdisk /tmp") << "/tmp" << QByteArray("tmpfs") << true;
+    QTest::newRow("network share") << "/mnt/nas" << QByteArray("nfs4") << true;
+    QTest::newRow("efi partition") << "/boot/efi" << QByteArray("vfat") << true;
+    QTest::newRow("proc") << "/proc" << QByteArray("proc") << false;
+    QTest::newRow("sysfs") << "/sys" << QByteArray("sysfs") << false;
+    QTest::newRow("cgroup at an odd place") << "/cgroup" << QByteArray("cgroup2") << false;
+    QTest::newRow("tmpfs under /sys") << "/sys/fs/cgroup" << QByteArray("tmpfs") << false;
+    QTest::newRow("shared memory") << "/dev/shm" << QByteArray("tmpfs") << false;
+    QTest::newRow("devpts") << "/dev/pts" << QByteArray("devpts") << false;
+    QTest::newRow("runtime folder") << "/run/user/1000" << QByteArray("tmpfs") << false;
+    QTest::newRow("run itself") << "/run" << QByteArray("tmpfs") << false;
+    QTest::newRow("snap image") << "/snap/core22/1380" << QByteArray("squashfs") << false;
+    QTest::newRow("name that only starts like /sys") << "/system-data" << QByteArray("ext4") << true;
+}
+
+void TestVolumes::listed()
+{
+    QFETCH(QString, root);
+    QFETCH(QByteArray, type);
+    QFETCH(bool, listed);
+    QCOMPARE(Volumes::isListed(root, type), listed);
 }
 
 void TestVolumes::kindOverride()
