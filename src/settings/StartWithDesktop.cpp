@@ -141,7 +141,7 @@ QByteArray DesktopEntryText(
     return text.toUtf8();
 }
 
-bool CreateStartupShortcut(const QString& target, const QString& workingFolder, const QString& name,
+bool CreateAutostartEntry(const QString& target, const QString& workingFolder, const QString& name,
     const QStringList& arguments, const QString& autostartFolder, QString* error)
 {
     if (autostartFolder.isEmpty()) {
@@ -162,7 +162,7 @@ bool CreateStartupShortcut(const QString& target, const QString& workingFolder, 
     return true;
 }
 
-bool RemoveStartupShortcut(const QString& name, const QString& autostartFolder, QString* error)
+bool RemoveAutostartEntry(const QString& name, const QString& autostartFolder, QString* error)
 {
     if (autostartFolder.isEmpty())
         return true;
@@ -176,7 +176,7 @@ bool RemoveStartupShortcut(const QString& name, const QString& autostartFolder, 
     return true;
 }
 
-bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error, ProcessList& processes)
+bool ApplyStartWithDesktop(bool flag, const DesktopPaths& paths, QString* error, ProcessList& processes)
 {
     bool ok = true;
     QString listError;
@@ -190,9 +190,9 @@ bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error,
     }
 
     QString removeError;
-    if (!RemoveStartupShortcut(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder, &removeError))
+    if (!RemoveAutostartEntry(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder, &removeError))
         ok = false;
-    if (!RemoveStartupShortcut(QString::fromLatin1(StartNames::CompanionEntryName), paths.autostartFolder,
+    if (!RemoveAutostartEntry(QString::fromLatin1(StartNames::CompanionEntryName), paths.autostartFolder,
             removeError.isEmpty() ? &removeError : nullptr))
         ok = false;
     if (!removeError.isEmpty())
@@ -203,7 +203,7 @@ bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error,
 
     if (flag) {
         QString createError;
-        if (!CreateStartupShortcut(paths.program(), paths.programFolder, QString::fromLatin1(StartNames::ProgramName),
+        if (!CreateAutostartEntry(paths.program(), paths.programFolder, QString::fromLatin1(StartNames::ProgramName),
                 {QString::fromLatin1(StartNames::StartArgument)}, paths.autostartFolder, &createError)) {
             setError(error, createError);
             ok = false;
