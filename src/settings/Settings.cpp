@@ -162,8 +162,9 @@ int applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault)
     for (int row = 1; row < list.gridRowCount(); ++row) {
         const auto v = tryDecimalCellValue(list.cell(AlertList::Ahead, row));
         if (v && *v == oldDefault) {
+            if (list.cell(AlertList::Ahead, row) != text)
+                ++changed;
             list.setCell(AlertList::Ahead, row, text);
-            ++changed;
         }
     }
     return changed;

@@ -123,7 +123,7 @@ QString settingText(int value);
 QString settingText(bool value);
 
 // Every row whose days ahead holds `oldDefault` gets `newDefault`; rows that are not a number stay.
-// Returns how many rows changed.
+// Returns how many rows got another text.
 int applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault);
 
 // "/" appended when missing.
