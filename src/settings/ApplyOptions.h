@@ -43,7 +43,8 @@ struct OptionsApplied
     int rowsChanged = 0;
     // The data folder differs from the folder at load.
     bool folderMoved = false;
-    // The data files were copied to the new folder: those copied, and "<path> Not copied (error <code>)".
+    // The folder moved with copying asked: the data files newer than their copies in the new folder were
+    // copied. `copied` holds their paths, `notCopied` "<path> Not copied (error <code>)" for each failure.
     bool filesCopied = false;
     QStringList copied;
     QStringList notCopied;
