@@ -283,9 +283,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         settings.dataFolder = withTrailingSlash(info.absolutePath());
         settings.fileName = info.fileName();
     }
-    if (const auto v = opt.number("days-after", 0, 10))
+    if (const auto v = opt.number("days-after", SettingKeys::DaysAfter.min, SettingKeys::DaysAfter.max))
         settings.daysAfter = *v;
-    if (const auto v = opt.number("days-ahead", 0, 31))
+    if (const auto v = opt.number("days-ahead", SettingKeys::DaysAhead.min, SettingKeys::DaysAhead.max))
         settings.daysAhead = settings.previousDaysAhead = *v;
     if (opt.has("long-date"))
         settings.shortDate = false;

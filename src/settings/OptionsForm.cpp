@@ -7,10 +7,10 @@
 #include "platform/Help.h"
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"
+#include "settings/ApplyOptions.h"
 #include "settings/Settings.h"
 #include "support/BrowseForm.h"
 #include "support/ClrBtn.h"
-#include "support/FileCopy.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFont.h"
 
@@ -113,42 +113,42 @@ TOptionsForm::~TOptionsForm()
 
 void TOptionsForm::createControls()
 {
-    m_opstarten = named<QGroupBox>(this, "Opstarten");
-    m_checkStart = named<QCheckBox>(m_opstarten, "CheckStart");
+    m_startupGroup = named<QGroupBox>(this, "Opstarten");
+    m_startupCheck = named<QCheckBox>(m_startupGroup, "CheckStart");
 
-    m_pathGroupBox = named<QGroupBox>(this, "PathGroupBox");
-    m_pathEdit = named<QLineEdit>(m_pathGroupBox, "PathEdit");
-    m_btnBrowse = named<TClrBtn>(m_pathGroupBox, "BtnBrowse");
-    m_copyCheck = named<QCheckBox>(m_pathGroupBox, "CopyCheck");
+    m_folderGroup = named<QGroupBox>(this, "PathGroupBox");
+    m_folderEdit = named<QLineEdit>(m_folderGroup, "PathEdit");
+    m_btnBrowse = named<TClrBtn>(m_folderGroup, "BtnBrowse");
+    m_copyCheck = named<QCheckBox>(m_folderGroup, "CopyCheck");
 
-    m_dagenGroupBox = named<QGroupBox>(this, "DagenGroupBox");
-    m_daysAfterSpin = named<QSpinBox>(m_dagenGroupBox, "DaysAfterSpin");
-    m_daysAfterSpin->setRange(0, 10);
-    m_daysAfterLabel = named<QLabel>(m_dagenGroupBox, "DaysAfterLabel");
+    m_daysGroup = named<QGroupBox>(this, "DagenGroupBox");
+    m_daysAfterSpin = named<QSpinBox>(m_daysGroup, "DaysAfterSpin");
+    m_daysAfterSpin->setRange(SettingKeys::DaysAfter.min, SettingKeys::DaysAfter.max);
+    m_daysAfterLabel = named<QLabel>(m_daysGroup, "DaysAfterLabel");
     m_daysAfterLabel->setBuddy(m_daysAfterSpin);
-    m_daysAheadSpin = named<QSpinBox>(m_dagenGroupBox, "DaysAheadSpin");
-    m_daysAheadSpin->setRange(0, 31);
-    m_daysLabel = named<QLabel>(m_dagenGroupBox, "DaysLabel");
-    m_daysLabel->setBuddy(m_daysAheadSpin);
+    m_daysAheadSpin = named<QSpinBox>(m_daysGroup, "DaysAheadSpin");
+    m_daysAheadSpin->setRange(SettingKeys::DaysAhead.min, SettingKeys::DaysAhead.max);
+    m_daysAheadLabel = named<QLabel>(m_daysGroup, "DaysLabel");
+    m_daysAheadLabel->setBuddy(m_daysAheadSpin);
 
-    m_groupBox1 = named<QGroupBox>(this, "GroupBox1");
-    m_radioShort = named<QRadioButton>(m_groupBox1, "RadioShort");
-    m_radioLong = named<QRadioButton>(m_groupBox1, "RadioLong");
+    m_dateFormatGroup = named<QGroupBox>(this, "GroupBox1");
+    m_shortDateRadio = named<QRadioButton>(m_dateFormatGroup, "RadioShort");
+    m_longDateRadio = named<QRadioButton>(m_dateFormatGroup, "RadioLong");
 
-    m_timerGroupBox = named<QGroupBox>(this, "TimerGroupBox");
-    m_timerOnCheck = named<QCheckBox>(m_timerGroupBox, "TimerOnCheck");
-    m_durationSpin = named<QSpinBox>(m_timerGroupBox, "DurationSpin");
-    m_durationSpin->setRange(10, 99);
-    m_label1 = named<QLabel>(m_timerGroupBox, "Label1");
-    m_label1->setBuddy(m_durationSpin);
+    m_timerGroup = named<QGroupBox>(this, "TimerGroupBox");
+    m_timerOnCheck = named<QCheckBox>(m_timerGroup, "TimerOnCheck");
+    m_durationSpin = named<QSpinBox>(m_timerGroup, "DurationSpin");
+    m_durationSpin->setRange(SettingKeys::Duration.min, SettingKeys::Duration.max);
+    m_durationLabel = named<QLabel>(m_timerGroup, "Label1");
+    m_durationLabel->setBuddy(m_durationSpin);
 
-    m_updateGroupBox = named<QGroupBox>(this, "UpdateGroupBox");
-    m_updateCheck = named<QCheckBox>(m_updateGroupBox, "UpdateCheck");
-    m_btnCheck = named<TClrBtn>(m_updateGroupBox, "BtnCheck");
+    m_updateGroup = named<QGroupBox>(this, "UpdateGroupBox");
+    m_updateCheck = named<QCheckBox>(m_updateGroup, "UpdateCheck");
+    m_btnCheck = named<TClrBtn>(m_updateGroup, "BtnCheck");
     m_btnCheck->setEnabled(bool(m_ctx.interactiveUpdateCheck));
 
-    m_soundBox = named<QGroupBox>(this, "SoundBox");
-    m_soundCheck = named<QCheckBox>(m_soundBox, "SoundCheck");
+    m_soundGroup = named<QGroupBox>(this, "SoundBox");
+    m_soundCheck = named<QCheckBox>(m_soundGroup, "SoundCheck");
 
     m_btnOk = named<TClrBtn>(this, "BtnOk");
     m_btnOk->setDefault(true);
@@ -157,9 +157,9 @@ void TOptionsForm::createControls()
 
     m_btnBrowse->setEnabled(bool(m_ctx.browse));
 
-    const QList<QWidget*> order {m_checkStart, m_pathEdit, m_btnBrowse, m_copyCheck, m_daysAfterSpin, m_daysAheadSpin,
-        m_radioShort, m_radioLong, m_timerOnCheck, m_durationSpin, m_updateCheck, m_btnCheck, m_soundCheck, m_btnOk,
-        m_btnCancel, m_btnHelp};
+    const QList<QWidget*> order {m_startupCheck, m_folderEdit, m_btnBrowse, m_copyCheck, m_daysAfterSpin,
+        m_daysAheadSpin, m_shortDateRadio, m_longDateRadio, m_timerOnCheck, m_durationSpin, m_updateCheck, m_btnCheck,
+        m_soundCheck, m_btnOk, m_btnCancel, m_btnHelp};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -173,7 +173,7 @@ void TOptionsForm::createControls()
     connect(m_durationSpin, &QSpinBox::valueChanged, this, &TOptionsForm::DurationSpinChange);
     connect(m_timerOnCheck, &QCheckBox::toggled, this, &TOptionsForm::TimerOnCheckClick);
     // The sentence dates follow the radio buttons at once.
-    connect(m_radioShort, &QRadioButton::toggled, this, [this](bool on) { m_ctx.settings.shortDate = on; });
+    connect(m_shortDateRadio, &QRadioButton::toggled, this, [this](bool on) { m_ctx.settings.shortDate = on; });
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { m_ctx.help.showTopic(m_ctx.helpFile, kHelpTopic); });
@@ -188,24 +188,24 @@ void TOptionsForm::setTexts()
 {
     const Language l = m_ctx.language;
     setWindowTitle(caption());
-    m_opstarten->setTitle(pick(l, " Opstarten ", " Starting up "));
-    m_checkStart->setText(
+    m_startupGroup->setTitle(pick(l, " Opstarten ", " Starting up "));
+    m_startupCheck->setText(
         pick(l, "Kalvento start bij het opstarten van de computer", "Kalvento starts at startup of the computer"));
-    m_pathGroupBox->setTitle(pick(l, " Pad voor Bestanden ", " Path for Data Files "));
+    m_folderGroup->setTitle(pick(l, " Pad voor Bestanden ", " Path for Data Files "));
     m_btnBrowse->setText(pick(l, " Bladeren ", "Browse"));
     m_btnBrowse->setToolTip(pick(l, "Blader door de mappen", "Blader the folders"));
     m_copyCheck->setText(pick(l, "Kopieer bestanden", "Copy Files"));
-    m_dagenGroupBox->setTitle(pick(l, " Dagen achteraf / vooraf ", " Days after / ahead "));
+    m_daysGroup->setTitle(pick(l, " Dagen achteraf / vooraf ", " Days after / ahead "));
     m_daysAfterLabel->setText(pick(l, " Aantal dagen achteraf ", " Number of Days after"));
-    m_daysLabel->setText(pick(l, " Aantal dagen vooraf (standaard)", " Number of Days ahead (default)"));
-    m_groupBox1->setTitle(pick(l, " Datum-formaat ", " Date format "));
-    m_timerGroupBox->setTitle(QStringLiteral(" Timer "));
+    m_daysAheadLabel->setText(pick(l, " Aantal dagen vooraf (standaard)", " Number of Days ahead (default)"));
+    m_dateFormatGroup->setTitle(pick(l, " Datum-formaat ", " Date format "));
+    m_timerGroup->setTitle(QStringLiteral(" Timer "));
     m_timerOnCheck->setText(pick(l, "Afsluit-timer Aan", "\"Shut-off Timer\" On"));
-    m_label1->setText(pick(l, "Afsluit-vertraging in sec.", "\"Shut-off Delay\" in sec."));
-    m_updateGroupBox->setTitle(QStringLiteral("Update"));
+    m_durationLabel->setText(pick(l, "Afsluit-vertraging in sec.", "\"Shut-off Delay\" in sec."));
+    m_updateGroup->setTitle(QStringLiteral("Update"));
     m_updateCheck->setText(pick(l, "Check voor Update bij Start", " Check for Update at Start "));
     m_btnCheck->setText(pick(l, "Check nu", "Check Now"));
-    m_soundBox->setTitle(pick(l, " Geluid ", " Sound "));
+    m_soundGroup->setTitle(pick(l, " Geluid ", " Sound "));
     m_soundCheck->setText(pick(l, "Geluid Aan", "Sound On"));
     m_btnOk->setText(QStringLiteral("Ok"));
     m_btnOk->setToolTip(pick(l, "Accepteer de wijzigingen", "Accept the changes"));
@@ -218,23 +218,24 @@ void TOptionsForm::setTexts()
 void TOptionsForm::setDateCaptions()
 {
     const QDate today = m_ctx.clock.now().date();
-    m_radioShort->setText(m_ctx.dates.formatShort(today));
-    m_radioLong->setText(m_ctx.dates.formatLong(today));
+    m_shortDateRadio->setText(m_ctx.dates.formatShort(today));
+    m_longDateRadio->setText(m_ctx.dates.formatLong(today));
 }
 
 void TOptionsForm::layOut()
 {
-    const int rowHeight = std::max({m_daysAfterSpin->sizeHint().height(), m_pathEdit->sizeHint().height(),
-        m_checkStart->sizeHint().height(), m_btnBrowse->sizeHint().height(), 24});
+    const int rowHeight = std::max({m_daysAfterSpin->sizeHint().height(), m_folderEdit->sizeHint().height(),
+        m_startupCheck->sizeHint().height(), m_btnBrowse->sizeHint().height(), 24});
     const int buttonWidth = std::max({kButtonWidth, m_btnBrowse->sizeHint().width(), m_btnCheck->sizeHint().width(),
         m_btnOk->sizeHint().width(), m_btnCancel->sizeHint().width(), m_btnHelp->sizeHint().width()});
     const int buttonHeight = std::max(kButtonHeight, m_btnOk->sizeHint().height());
     const int spinWidth = std::max(kSpinWidth, m_durationSpin->sizeHint().width());
 
-    const int widest = std::max({m_checkStart->sizeHint().width(), m_copyCheck->sizeHint().width(),
+    const int widest = std::max({m_startupCheck->sizeHint().width(), m_copyCheck->sizeHint().width(),
         spinWidth + kRowGap + m_daysAfterLabel->sizeHint().width(),
-        spinWidth + kRowGap + m_daysLabel->sizeHint().width(), spinWidth + kRowGap + m_label1->sizeHint().width(),
-        m_radioShort->sizeHint().width(), m_radioLong->sizeHint().width(), m_timerOnCheck->sizeHint().width(),
+        spinWidth + kRowGap + m_daysAheadLabel->sizeHint().width(),
+        spinWidth + kRowGap + m_durationLabel->sizeHint().width(), m_shortDateRadio->sizeHint().width(),
+        m_longDateRadio->sizeHint().width(), m_timerOnCheck->sizeHint().width(),
         m_updateCheck->sizeHint().width() + kRowGap + buttonWidth, m_soundCheck->sizeHint().width(),
         220 + kRowGap + buttonWidth, 3 * buttonWidth + 2 * kRowGap - 2 * kInnerLeft});
     const int width = std::max(kMinGroupWidth, widest + 2 * kInnerLeft);
@@ -242,51 +243,51 @@ void TOptionsForm::layOut()
 
     int top = kMargin;
     {
-        GroupRows g(m_opstarten, top, width, rowHeight);
-        g.place(m_checkStart, kInnerLeft, g.nextRow(), inner);
+        GroupRows g(m_startupGroup, top, width, rowHeight);
+        g.place(m_startupCheck, kInnerLeft, g.nextRow(), inner);
         top = g.finish() + kGroupGap;
     }
     {
-        GroupRows g(m_pathGroupBox, top, width, rowHeight);
+        GroupRows g(m_folderGroup, top, width, rowHeight);
         const int y = g.nextRow();
-        g.place(m_pathEdit, kInnerLeft, y, inner - kRowGap - buttonWidth);
+        g.place(m_folderEdit, kInnerLeft, y, inner - kRowGap - buttonWidth);
         g.placeFull(m_btnBrowse, width - kInnerLeft - buttonWidth, y, buttonWidth);
         g.place(m_copyCheck, kInnerLeft, g.nextRow(), inner);
         top = g.finish() + kGroupGap;
     }
     {
-        GroupRows g(m_dagenGroupBox, top, width, rowHeight);
+        GroupRows g(m_daysGroup, top, width, rowHeight);
         int y = g.nextRow();
         g.place(m_daysAfterSpin, kInnerLeft, y, spinWidth);
         g.place(m_daysAfterLabel, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
         y = g.nextRow();
         g.place(m_daysAheadSpin, kInnerLeft, y, spinWidth);
-        g.place(m_daysLabel, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
+        g.place(m_daysAheadLabel, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
         top = g.finish() + kGroupGap;
     }
     {
-        GroupRows g(m_groupBox1, top, width, rowHeight);
-        g.place(m_radioShort, kInnerLeft, g.nextRow(), inner);
-        g.place(m_radioLong, kInnerLeft, g.nextRow(), inner);
+        GroupRows g(m_dateFormatGroup, top, width, rowHeight);
+        g.place(m_shortDateRadio, kInnerLeft, g.nextRow(), inner);
+        g.place(m_longDateRadio, kInnerLeft, g.nextRow(), inner);
         top = g.finish() + kGroupGap;
     }
     {
-        GroupRows g(m_timerGroupBox, top, width, rowHeight);
+        GroupRows g(m_timerGroup, top, width, rowHeight);
         g.place(m_timerOnCheck, kInnerLeft, g.nextRow(), inner);
         const int y = g.nextRow();
         g.place(m_durationSpin, kInnerLeft, y, spinWidth);
-        g.place(m_label1, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
+        g.place(m_durationLabel, kInnerLeft + spinWidth + kRowGap, y, inner - spinWidth - kRowGap);
         top = g.finish() + kGroupGap;
     }
     {
-        GroupRows g(m_updateGroupBox, top, width, rowHeight);
+        GroupRows g(m_updateGroup, top, width, rowHeight);
         const int y = g.nextRow();
         g.place(m_updateCheck, kInnerLeft, y, inner - kRowGap - buttonWidth);
         g.placeFull(m_btnCheck, width - kInnerLeft - buttonWidth, y, buttonWidth);
         top = g.finish() + kGroupGap;
     }
     {
-        GroupRows g(m_soundBox, top, width, rowHeight);
+        GroupRows g(m_soundGroup, top, width, rowHeight);
         g.place(m_soundCheck, kInnerLeft, g.nextRow(), inner);
         top = g.finish() + kMargin;
     }
@@ -301,7 +302,8 @@ void TOptionsForm::layOut()
 
 QSize TOptionsForm::clientSizeRule() const
 {
-    return {m_opstarten->width() + 2 * m_opstarten->x(), m_btnOk->y() + m_btnOk->height() + 2 * m_opstarten->y()};
+    return {
+        m_startupGroup->width() + 2 * m_startupGroup->x(), m_btnOk->y() + m_btnOk->height() + 2 * m_startupGroup->y()};
 }
 
 void TOptionsForm::keepOnScreen()
@@ -315,21 +317,21 @@ void TOptionsForm::keepOnScreen()
         move(frame.x(), std::max(screenRect.y(), screenRect.y() + screenRect.height() - frame.height()));
 }
 
-void TOptionsForm::setCheckStart(bool on)
+void TOptionsForm::setStartupCheck(bool on)
 {
     for (int i = 0; i < kReadBackTries; ++i) {
-        m_checkStart->setChecked(on);
-        if (m_checkStart->isChecked() == on)
+        m_startupCheck->setChecked(on);
+        if (m_startupCheck->isChecked() == on)
             return;
         QCoreApplication::processEvents();
     }
 }
 
-bool TOptionsForm::checkStartReading()
+bool TOptionsForm::startupCheckReading()
 {
-    bool reading = m_checkStart->isChecked();
+    bool reading = m_startupCheck->isChecked();
     for (int i = 0; i < kReadBackTries; ++i) {
-        const bool again = m_checkStart->isChecked();
+        const bool again = m_startupCheck->isChecked();
         if (again == reading)
             break;
         QCoreApplication::processEvents();
@@ -358,13 +360,13 @@ void TOptionsForm::LoadSettings()
         s.autoUpdate = loaded.autoUpdate;
     }
 
-    m_pathEdit->setText(s.dataFolder);
-    setCheckStart(s.startupOn);
+    m_folderEdit->setText(s.dataFolder);
+    setStartupCheck(s.startupOn);
     m_copyCheck->setChecked(s.copyOn);
     m_soundCheck->setChecked(s.soundOn);
     m_daysAfterSpin->setValue(s.daysAfter);
     m_daysAheadSpin->setValue(s.daysAhead);
-    (s.shortDate ? m_radioShort : m_radioLong)->setChecked(true);
+    (s.shortDate ? m_shortDateRadio : m_longDateRadio)->setChecked(true);
     m_timerOnCheck->setChecked(s.timerOn);
     m_durationSpin->setValue(s.duration);
     m_durationSpin->setEnabled(m_timerOnCheck->isChecked());
@@ -378,40 +380,31 @@ void TOptionsForm::LoadSettings()
 
 void TOptionsForm::ApplySettings()
 {
-    Settings& s = m_ctx.settings;
+    OptionsToApply options;
+    options.typedFolder = m_folderEdit->text();
+    options.copyFiles = m_copyCheck->isChecked();
+    options.timerOn = m_timerOnCheck->isChecked();
+    options.autoUpdate = m_updateCheck->isChecked();
+    options.soundOn = m_soundCheck->isChecked();
+    options.shortDate = m_shortDateRadio->isChecked();
+    options.daysAfter = m_daysAfterSpin->value();
+    options.daysAhead = m_daysAheadSpin->value();
+    options.duration = m_durationSpin->value();
+    options.startupOn = startupCheckReading();
+    options.list = m_ctx.session.isLoaded() ? &m_ctx.list : nullptr;
+    options.desktop = m_ctx.desktop;
+    options.copying = [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
 
-    if (m_ctx.session.isLoaded()) {
-        applyDefaultDaysAhead(m_ctx.list, s.previousDaysAhead, m_daysAheadSpin->value());
-        s.previousDaysAhead = m_daysAheadSpin->value();
+    const OptionsApplied applied = ApplyOptions(m_ctx.settings, options);
+    if (applied.listChanged)
         m_ctx.session.markChanged();
-    }
-
-    if (!m_pathEdit->text().isEmpty())
-        s.dataFolder = withTrailingSlash(m_pathEdit->text());
-
-    if (s.dataFolder != s.folderAtLoad && m_copyCheck->isChecked()) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        CopyNewerFiles(QStringLiteral("dat"), s.folderAtLoad, s.dataFolder);
-        CopyNewerFiles(QStringLiteral("trn"), s.folderAtLoad, s.dataFolder);
-        QGuiApplication::restoreOverrideCursor();
-    }
-    s.folderAtLoad = s.dataFolder;
-
-    s.startupOn = checkStartReading();
-    QString error;
-    if (!ApplyStartWithWindows(s.startupOn, m_ctx.desktop, &error))
-        MessageBox::warning(this, Product::kName, error);
-    if (!s.startupOn)
-        RemoveStartupShortcut(QString::fromLatin1(StartNames::ProgramName), m_ctx.desktop.autostartFolder);
-
-    s.copyOn = m_copyCheck->isChecked();
-    s.timerOn = m_timerOnCheck->isChecked();
-    s.autoUpdate = m_updateCheck->isChecked();
-    s.soundOn = m_soundCheck->isChecked();
-    s.shortDate = m_radioShort->isChecked();
-    s.daysAfter = m_daysAfterSpin->value();
-    s.previousDaysAhead = m_daysAheadSpin->value();
-    s.duration = m_durationSpin->value();
+    for (const QString& message : applied.messages)
+        MessageBox::warning(this, Product::kName, message);
 
     if (m_ctx.session.isLoaded() && m_ctx.dateLabelChanged)
         m_ctx.dateLabelChanged();
@@ -420,7 +413,7 @@ void TOptionsForm::ApplySettings()
 void TOptionsForm::storeStartupOn(bool on)
 {
     const QString name = QString::fromLatin1(SettingKeys::StartupOn.name);
-    const QString text = on ? QStringLiteral("1") : QStringLiteral("0");
+    const QString text = settingText(on);
     for (int i = 0; i < kReadBackTries; ++i) {
         if (m_ctx.store.kind(name) == SettingsStore::Kind::Text && m_ctx.store.value(name).toString() == text)
             return;
@@ -461,7 +454,7 @@ void TOptionsForm::BrowseBtnClick()
     browse->setPrepared(false);
     QCoreApplication::processEvents();
     if (browse->exec() == QDialog::Accepted && !browse->Path().isEmpty())
-        m_pathEdit->setText(browse->Path());
+        m_folderEdit->setText(browse->Path());
 }
 
 QString TOptionsForm::folderProblem(const QString& typed) const
@@ -485,10 +478,10 @@ QString TOptionsForm::folderProblem(const QString& typed) const
 
 void TOptionsForm::BtnOkClick()
 {
-    const QString typed = m_pathEdit->text();
+    const QString typed = m_folderEdit->text();
     if (const QString problem = folderProblem(typed); !problem.isEmpty()) {
         MessageBox::warning(this, caption(), problem);
-        m_pathEdit->setFocus(Qt::OtherFocusReason);
+        m_folderEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
 
@@ -509,7 +502,7 @@ void TOptionsForm::BtnOkClick()
         const auto answer = MessageBox::question(
             this, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::No)
-            m_pathEdit->setText(m_ctx.settings.dataFolder);
+            m_folderEdit->setText(m_ctx.settings.dataFolder);
         else if (answer != QMessageBox::Yes)
             return;
     }

@@ -7,6 +7,33 @@
 
 namespace {
 
+// Every stored value with its key, in the order they are stored. `S` is Settings or const Settings.
+template <typename S, typename Visit> void forEachStored(S& s, Visit&& visit)
+{
+    using namespace SettingKeys;
+    visit(Top, s.top);
+    visit(Left, s.left);
+    visit(Height, s.height);
+    visit(Width, s.width);
+    visit(EditTop, s.editTop);
+    visit(EditLeft, s.editLeft);
+    for (size_t i = 0; i < EditColWidth.size(); ++i)
+        visit(EditColWidth[i], s.editColWidths[i]);
+    visit(OptionsTop, s.optionsTop);
+    visit(OptionsLeft, s.optionsLeft);
+    visit(PathForFiles, s.dataFolder);
+    visit(FileName, s.fileName);
+    visit(StartupOn, s.startupOn);
+    visit(CopyOn, s.copyOn);
+    visit(SoundOn, s.soundOn);
+    visit(DaysAfter, s.daysAfter);
+    visit(DaysAhead, s.daysAhead);
+    visit(ShortDate, s.shortDate);
+    visit(TimerOn, s.timerOn);
+    visit(Duration, s.duration);
+    visit(AutoUpdate, s.autoUpdate);
+}
+
 // The text reader takes text values only; the tolerant one also takes integer values. Either way
 // a value that is not a decimal number gives the default.
 class Reader
@@ -14,51 +41,61 @@ class Reader
 public:
     Reader(const SettingsStore& store, bool tolerant) : m_store(store), m_tolerant(tolerant) { }
 
-    int integer(const IntSetting& key) const
+    void operator()(const IntSetting& key, int& value) const
+    {
+        value = key.bounded(integer(key.name, key.defaultValue));
+    }
+    void operator()(const BoolSetting& key, bool& value) const
+    {
+        value = integer(key.name, key.defaultValue ? 1 : 0) != 0;
+    }
+    void operator()(const TextSetting& key, QString& value) const
     {
         const QString name = QString::fromLatin1(key.name);
-        int v = key.defaultValue;
+        value = m_store.kind(name) == SettingsStore::Kind::Text ? m_store.value(name).toString() : QString();
+    }
+
+private:
+    int integer(const char* key, int defaultValue) const
+    {
+        const QString name = QString::fromLatin1(key);
         switch (m_store.kind(name)) {
         case SettingsStore::Kind::Missing: break;
         case SettingsStore::Kind::Integer:
             if (m_tolerant)
-                v = static_cast<int>(std::clamp<qint64>(m_store.value(name).toLongLong(), INT_MIN, INT_MAX));
+                return static_cast<int>(std::clamp<qint64>(m_store.value(name).toLongLong(), INT_MIN, INT_MAX));
             break;
         case SettingsStore::Kind::Text: {
             bool ok = false;
             const int parsed = m_store.value(name).toString().trimmed().toInt(&ok, 10);
             if (ok)
-                v = parsed;
+                return parsed;
             break;
         }
         }
-        return std::clamp(v, key.min, key.max);
+        return defaultValue;
     }
 
-    bool boolean(const IntSetting& key) const { return integer(key) != 0; }
-
-    QString text(const char* key) const
-    {
-        const QString name = QString::fromLatin1(key);
-        if (m_store.kind(name) != SettingsStore::Kind::Text)
-            return {};
-        return m_store.value(name).toString();
-    }
-
-private:
     const SettingsStore& m_store;
     bool m_tolerant;
 };
 
-void put(SettingsStore& store, const IntSetting& key, int value)
+class Writer
 {
-    store.setText(QString::fromLatin1(key.name), QString::number(value));
-}
+public:
+    explicit Writer(SettingsStore& store)
+        : m_store(store)
+    { }
 
-void put(SettingsStore& store, const IntSetting& key, bool value)
-{
-    store.setText(QString::fromLatin1(key.name), value ? QStringLiteral("1") : QStringLiteral("0"));
-}
+    void operator()(const IntSetting& key, int value) const { put(key.name, settingText(value)); }
+    void operator()(const BoolSetting& key, bool value) const { put(key.name, settingText(value)); }
+    void operator()(const TextSetting& key, const QString& value) const { put(key.name, value); }
+
+private:
+    void put(const char* key, const QString& text) const { m_store.setText(QString::fromLatin1(key), text); }
+
+    SettingsStore& m_store;
+};
 
 } // namespace
 
@@ -74,76 +111,32 @@ QString withTrailingSlash(const QString& folder)
 
 Settings LoadSettings(const SettingsStore& store, Language language, const std::function<QString()>& defaultDataFolder)
 {
-    using namespace SettingKeys;
     // A "Top" of another kind than text switches the whole load to the tolerant reader.
-    const bool tolerant = store.kind(QStringLiteral("Top")) == SettingsStore::Kind::Integer;
-    const Reader r(store, tolerant);
-
+    const bool tolerant = store.kind(QString::fromLatin1(SettingKeys::Top.name)) == SettingsStore::Kind::Integer;
     Settings s;
-    s.top = r.integer(Top);
-    s.left = r.integer(Left);
-    s.height = r.integer(Height);
-    s.width = r.integer(Width);
-    s.editTop = r.integer(EditTop);
-    s.editLeft = r.integer(EditLeft);
-    for (size_t i = 0; i < EditColWidth.size(); ++i)
-        s.editColWidths[i] = r.integer(EditColWidth[i]);
-    s.optionsTop = r.integer(OptionsTop);
-    s.optionsLeft = r.integer(OptionsLeft);
+    forEachStored(s, Reader(store, tolerant));
 
-    QString path = r.text(PathForFiles);
-    if (path.isEmpty() && defaultDataFolder)
-        path = defaultDataFolder();
-    s.dataFolder = path.isEmpty() ? path : withTrailingSlash(path);
+    if (s.dataFolder.isEmpty() && defaultDataFolder)
+        s.dataFolder = defaultDataFolder();
+    if (!s.dataFolder.isEmpty())
+        s.dataFolder = withTrailingSlash(s.dataFolder);
     s.folderAtLoad = s.dataFolder;
-
-    s.fileName = r.text(FileName);
     if (s.fileName.isEmpty())
         s.fileName = Settings::defaultDataFileName(language);
-
-    s.startupOn = r.boolean(StartupOn);
-    s.copyOn = r.boolean(CopyOn);
-    s.soundOn = r.boolean(SoundOn);
-    s.daysAfter = r.integer(DaysAfter);
-    s.daysAhead = r.integer(DaysAhead);
-    s.shortDate = r.boolean(ShortDate);
-    s.timerOn = r.boolean(TimerOn);
-    s.duration = r.integer(Duration);
-    s.autoUpdate = r.boolean(AutoUpdate);
     s.previousDaysAhead = s.daysAhead;
     return s;
 }
 
 bool StoreSettings(SettingsStore& store, const Settings& s)
 {
-    using namespace SettingKeys;
-    put(store, Top, s.top);
-    put(store, Left, s.left);
-    put(store, Height, s.height);
-    put(store, Width, s.width);
-    put(store, EditTop, s.editTop);
-    put(store, EditLeft, s.editLeft);
-    for (size_t i = 0; i < EditColWidth.size(); ++i)
-        put(store, EditColWidth[i], s.editColWidths[i]);
-    put(store, OptionsTop, s.optionsTop);
-    put(store, OptionsLeft, s.optionsLeft);
-    store.setText(QString::fromLatin1(PathForFiles), s.dataFolder);
-    store.setText(QString::fromLatin1(FileName), s.fileName);
-    put(store, StartupOn, s.startupOn);
-    put(store, CopyOn, s.copyOn);
-    put(store, SoundOn, s.soundOn);
-    put(store, DaysAfter, s.daysAfter);
-    put(store, DaysAhead, s.daysAhead);
-    put(store, ShortDate, s.shortDate);
-    put(store, TimerOn, s.timerOn);
-    put(store, Duration, s.duration);
-    put(store, AutoUpdate, s.autoUpdate);
+    forEachStored(s, Writer(store));
     return store.sync();
 }
 
 bool StoreFileName(SettingsStore& store, const QString& fileName)
 {
-    store.setText(QString::fromLatin1(SettingKeys::FileName), fileName);
+    const Writer write(store);
+    write(SettingKeys::FileName, fileName);
     return store.sync();
 }
 
@@ -152,12 +145,27 @@ QString settingsWriteError(const SettingsStore& store)
     return QStringLiteral("Unable to write to %1").arg(store.fileName());
 }
 
-void applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault)
+QString settingText(int value)
+{
+    return QString::number(value);
+}
+
+QString settingText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+int applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault)
 {
     const QString text = QString::number(newDefault);
+    int changed = 0;
     for (int row = 1; row < list.gridRowCount(); ++row) {
         const auto v = tryDecimalCellValue(list.cell(AlertList::Ahead, row));
-        if (v && *v == oldDefault)
+        if (v && *v == oldDefault) {
+            if (list.cell(AlertList::Ahead, row) != text)
+                ++changed;
             list.setCell(AlertList::Ahead, row, text);
+        }
     }
+    return changed;
 }

@@ -1,82 +1,116 @@
-// The persistent settings of group "Defaults": every value with its name, default and range.
+// The persistent settings of group "Defaults": every value's name, default and range in one table of keys.
 #pragma once
 
 #include "platform/Language.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
-
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 
 class AlertList;
 
+// An integer value; a loaded value outside [min, max] is brought to the nearest end.
 struct IntSetting
 {
     const char* name;
     int defaultValue;
-    int min;
-    int max;
+    int min = INT_MIN;
+    int max = INT_MAX;
+
+    constexpr int bounded(int value) const { return std::clamp(value, min, max); }
+};
+
+// Stored as "1" or "0"; read as an integer that is true when it is not 0.
+struct BoolSetting
+{
+    const char* name;
+    bool defaultValue;
+};
+
+// A text value. Its default depends on the run and is given where it is loaded.
+struct TextSetting
+{
+    const char* name;
 };
 
 namespace SettingKeys {
-// Geometry, stored first.
-inline constexpr IntSetting Top {"Top", 100, INT_MIN, INT_MAX};
-inline constexpr IntSetting Left {"Left", 200, INT_MIN, INT_MAX};
-inline constexpr IntSetting Height {"Height", 400, INT_MIN, INT_MAX};
-inline constexpr IntSetting Width {"Width", 700, INT_MIN, INT_MAX};
-inline constexpr IntSetting EditTop {"EditTop", 100, INT_MIN, INT_MAX};
-inline constexpr IntSetting EditLeft {"EditLeft", 200, INT_MIN, INT_MAX};
+// Geometry of the main, edit and options windows.
+inline constexpr IntSetting Top {"Top", 100};
+inline constexpr IntSetting Left {"Left", 200};
+inline constexpr IntSetting Height {"Height", 400};
+inline constexpr IntSetting Width {"Width", 700};
+inline constexpr IntSetting EditTop {"EditTop", 100};
+inline constexpr IntSetting EditLeft {"EditLeft", 200};
 inline constexpr std::array<IntSetting, 5> EditColWidth {{
-    {"EditCol0Width", 118, INT_MIN, INT_MAX},
-    {"EditCol1Width", 88, INT_MIN, INT_MAX},
-    {"EditCol2Width", 70, INT_MIN, INT_MAX},
-    {"EditCol3Width", 285, INT_MIN, INT_MAX},
-    {"EditCol4Width", 60, INT_MIN, INT_MAX},
+    {"EditCol0Width", 118},
+    {"EditCol1Width", 88},
+    {"EditCol2Width", 70},
+    {"EditCol3Width", 285},
+    {"EditCol4Width", 60},
 }};
-inline constexpr IntSetting OptionsTop {"OptionsTop", 100, INT_MIN, INT_MAX};
-inline constexpr IntSetting OptionsLeft {"OptionsLeft", 200, INT_MIN, INT_MAX};
-inline constexpr const char* PathForFiles = "Path for files";
-inline constexpr const char* FileName = "FileName";
-inline constexpr IntSetting StartupOn {"Startup On", 0, INT_MIN, INT_MAX};
-inline constexpr IntSetting CopyOn {"Copy On", 0, INT_MIN, INT_MAX};
-inline constexpr IntSetting SoundOn {"Sound On", 1, INT_MIN, INT_MAX};
+inline constexpr IntSetting OptionsTop {"OptionsTop", 100};
+inline constexpr IntSetting OptionsLeft {"OptionsLeft", 200};
+// Empty: the default data folder.
+inline constexpr TextSetting PathForFiles {"Path for files"};
+// Empty: the language's default data file name.
+inline constexpr TextSetting FileName {"FileName"};
+inline constexpr BoolSetting StartupOn {"Startup On", false};
+inline constexpr BoolSetting CopyOn {"Copy On", false};
+inline constexpr BoolSetting SoundOn {"Sound On", true};
 inline constexpr IntSetting DaysAfter {"Number of Days After", 3, 0, 10};
+// The default days ahead of an alert.
 inline constexpr IntSetting DaysAhead {"Number of Days", 30, 0, 31};
-inline constexpr IntSetting ShortDate {"Short Date", 1, INT_MIN, INT_MAX};
-inline constexpr IntSetting TimerOn {"Timer On", 0, INT_MIN, INT_MAX};
+inline constexpr BoolSetting ShortDate {"Short Date", true};
+inline constexpr BoolSetting TimerOn {"Timer On", false};
+// The shut-off delay in seconds.
 inline constexpr IntSetting Duration {"Duration", 60, 10, 99};
-inline constexpr IntSetting AutoUpdate {"AutoUpdate", 1, INT_MIN, INT_MAX};
+inline constexpr BoolSetting AutoUpdate {"AutoUpdate", true};
+
+template <size_t N> constexpr std::array<int, N> defaultsOf(const std::array<IntSetting, N>& keys)
+{
+    std::array<int, N> values {};
+    for (size_t i = 0; i < N; ++i)
+        values[i] = keys[i].defaultValue;
+    return values;
+}
 } // namespace SettingKeys
 
 struct Settings
 {
-    int top = 100, left = 200, height = 400, width = 700;
-    int editTop = 100, editLeft = 200;
-    std::array<int, 5> editColWidths {118, 88, 70, 285, 60};
-    int optionsTop = 100, optionsLeft = 200;
+    int top = SettingKeys::Top.defaultValue;
+    int left = SettingKeys::Left.defaultValue;
+    int height = SettingKeys::Height.defaultValue;
+    int width = SettingKeys::Width.defaultValue;
+    int editTop = SettingKeys::EditTop.defaultValue;
+    int editLeft = SettingKeys::EditLeft.defaultValue;
+    std::array<int, 5> editColWidths = SettingKeys::defaultsOf(SettingKeys::EditColWidth);
+    int optionsTop = SettingKeys::OptionsTop.defaultValue;
+    int optionsLeft = SettingKeys::OptionsLeft.defaultValue;
 
     // Always ends with "/" once loaded.
     QString dataFolder;
     QString fileName;
-    bool startupOn = false;
-    bool copyOn = false;
-    bool soundOn = true;
-    int daysAfter = 3; // 0..10
-    int daysAhead = 30; // 0..31, the default days ahead of an alert
-    bool shortDate = true;
-    bool timerOn = false;
-    int duration = 60; // 10..99 seconds
-    bool autoUpdate = true;
+    bool startupOn = SettingKeys::StartupOn.defaultValue;
+    bool copyOn = SettingKeys::CopyOn.defaultValue;
+    bool soundOn = SettingKeys::SoundOn.defaultValue;
+    int daysAfter = SettingKeys::DaysAfter.defaultValue;
+    int daysAhead = SettingKeys::DaysAhead.defaultValue;
+    bool shortDate = SettingKeys::ShortDate.defaultValue;
+    bool timerOn = SettingKeys::TimerOn.defaultValue;
+    int duration = SettingKeys::Duration.defaultValue;
+    bool autoUpdate = SettingKeys::AutoUpdate.defaultValue;
 
     // Process-wide values the apply step keeps.
     QString folderAtLoad;
-    int previousDaysAhead = 30;
+    int previousDaysAhead = SettingKeys::DaysAhead.defaultValue;
 
     static QString defaultDataFileName(Language language);
 };
 
-// Reads every value; a missing or unreadable value gives its default, spin values are brought
+// Reads every value; a missing or unreadable value gives its default, ranged values are brought
 // into range. `defaultDataFolder` is asked only when "Path for files" is empty.
 Settings LoadSettings(const SettingsStore& store, Language language, const std::function<QString()>& defaultDataFolder);
 // Both return false when the store could not write the values; settingsWriteError() tells the user.
@@ -84,9 +118,13 @@ bool StoreSettings(SettingsStore& store, const Settings& settings);
 bool StoreFileName(SettingsStore& store, const QString& fileName);
 // "Unable to write to " + the store's file.
 QString settingsWriteError(const SettingsStore& store);
+// The text a value is stored as.
+QString settingText(int value);
+QString settingText(bool value);
 
 // Every row whose days ahead holds `oldDefault` gets `newDefault`; rows that are not a number stay.
-void applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault);
+// Returns how many rows got another text.
+int applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault);
 
 // "/" appended when missing.
 QString withTrailingSlash(const QString& folder);

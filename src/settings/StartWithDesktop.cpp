@@ -56,18 +56,18 @@ QString DesktopExecValue(const QString& target, const QStringList& arguments)
     return Autostart::commandText(target, arguments);
 }
 
-bool CreateStartupShortcut(const QString& target, const QString& workingFolder, const QString& name,
+bool CreateAutostartEntry(const QString& target, const QString& workingFolder, const QString& name,
     const QStringList& arguments, const QString& autostartFolder, QString* error)
 {
     return Autostart::write({name, target, arguments, workingFolder}, autostartFolder, error);
 }
 
-bool RemoveStartupShortcut(const QString& name, const QString& autostartFolder, QString* error)
+bool RemoveAutostartEntry(const QString& name, const QString& autostartFolder, QString* error)
 {
     return Autostart::remove(name, autostartFolder, error);
 }
 
-bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error, ProcessList& processes)
+bool ApplyStartWithDesktop(bool flag, const DesktopPaths& paths, QString* error, ProcessList& processes)
 {
     bool ok = true;
     QString listError;
@@ -81,9 +81,9 @@ bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error,
     }
 
     QString removeError;
-    if (!RemoveStartupShortcut(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder, &removeError))
+    if (!RemoveAutostartEntry(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder, &removeError))
         ok = false;
-    if (!RemoveStartupShortcut(QString::fromLatin1(StartNames::CompanionEntryName), paths.autostartFolder,
+    if (!RemoveAutostartEntry(QString::fromLatin1(StartNames::CompanionEntryName), paths.autostartFolder,
             removeError.isEmpty() ? &removeError : nullptr))
         ok = false;
     if (!removeError.isEmpty())
@@ -94,7 +94,7 @@ bool ApplyStartWithWindows(bool flag, const DesktopPaths& paths, QString* error,
 
     if (flag) {
         QString createError;
-        if (!CreateStartupShortcut(paths.program(), paths.programFolder, QString::fromLatin1(StartNames::ProgramName),
+        if (!CreateAutostartEntry(paths.program(), paths.programFolder, QString::fromLatin1(StartNames::ProgramName),
                 {QString::fromLatin1(StartNames::StartArgument)}, paths.autostartFolder, &createError)) {
             setError(error, createError);
             ok = false;

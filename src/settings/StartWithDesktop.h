@@ -34,15 +34,15 @@ DesktopPaths currentDesktopPaths();
 // Ends every running companion scheduler, removes the program's and the companion's autostart entries,
 // and, when `flag` is set, makes the program's entry anew (the program with "a", in its own folder).
 // False with `error` set when an entry cannot be made or removed, or the process list cannot be read.
-bool ApplyStartWithWindows(
+bool ApplyStartWithDesktop(
     bool flag, const DesktopPaths& paths, QString* error = nullptr, ProcessList& processes = systemProcessList());
 
 // Writes the autostart entry `name` into autostartFolder, replacing an existing one; makes the folder when missing.
-bool CreateStartupShortcut(const QString& target, const QString& workingFolder, const QString& name,
+bool CreateAutostartEntry(const QString& target, const QString& workingFolder, const QString& name,
     const QStringList& arguments, const QString& autostartFolder, QString* error = nullptr);
 
 // Deletes the autostart entry `name` from autostartFolder; a missing entry is no error.
-bool RemoveStartupShortcut(const QString& name, const QString& autostartFolder, QString* error = nullptr);
+bool RemoveAutostartEntry(const QString& name, const QString& autostartFolder, QString* error = nullptr);
 
 // One argument of the entry's command, quoted when it needs to be (before the escapes of the whole command).
 QString DesktopExecArgument(const QString& argument);

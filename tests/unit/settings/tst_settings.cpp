@@ -1,7 +1,9 @@
-// Settings: defaults, ranges, the tolerant reader and the days-ahead change.
+// Settings: defaults, ranges, the tolerant reader, the INI text and the days-ahead change.
 #include "model/AlertList.h"
 #include "settings/Settings.h"
+#include "support/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSettings : public QObject
@@ -12,8 +14,11 @@ private slots:
     void defaultsOfAnEmptyStore();
     void loadedValues_data();
     void loadedValues();
+    void flagsAndTexts_data();
+    void flagsAndTexts();
     void integerValuesNeedTheTolerantReader();
     void storeThenLoadGivesTheSameValues();
+    void iniFileText();
     void dataFolderGetsItsSlash();
     void changedDefaultDaysAhead();
 };
@@ -59,6 +64,11 @@ void TestSettings::loadedValues_data()
     QTest::newRow("days after in range") << "Number of Days After" << "7" << 7 << 30 << 60;
     QTest::newRow("blanks around a number") << "Number of Days" << " 14 " << 3 << 14 << 60;
     QTest::newRow("empty text") << "Duration" << "" << 3 << 30 << 60;
+    QTest::newRow("days ahead at its top") << "Number of Days" << "31" << 3 << 31 << 60;
+    QTest::newRow("days ahead negative") << "Number of Days" << "-1" << 3 << 0 << 60;
+    QTest::newRow("days after above range") << "Number of Days After" << "11" << 10 << 30 << 60;
+    QTest::newRow("duration above range") << "Duration" << "100" << 3 << 30 << 99;
+    QTest::newRow("duration beyond 32 bits") << "Duration" << "4294967306" << 3 << 30 << 60;
 }
 
 void TestSettings::loadedValues()
@@ -71,6 +81,56 @@ void TestSettings::loadedValues()
     QTEST(s.daysAfter, "daysAfter");
     QTEST(s.daysAhead, "daysAhead");
     QTEST(s.duration, "duration");
+}
+
+void TestSettings::flagsAndTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("integerTop");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("flag 0") << "Sound On" << QVariant("0") << false << "soundOn" << "0";
+    QTest::newRow("flag any other number") << "Timer On" << QVariant("-7") << false << "timerOn" << "1";
+    QTest::newRow("flag not a number") << "Short Date" << QVariant("yes") << false << "shortDate" << "1";
+    QTest::newRow("flag not a number, default off") << "Copy On" << QVariant("yes") << false << "copyOn" << "0";
+    QTest::newRow("flag integer, text") << "AutoUpdate" << QVariant(qint64(0)) << false << "autoUpdate" << "1";
+    QTest::newRow("flag integer, tolerant") << "AutoUpdate" << QVariant(qint64(0)) << true << "autoUpdate" << "0";
+    // Brought to the 32-bit maximum, not cut to its low 32 bits (0).
+    QTest::newRow("flag beyond 32 bits") << "Startup On" << QVariant(qint64(1) << 32) << true << "startupOn" << "1";
+    QTest::newRow("range beyond 32 bits") << "Duration" << QVariant(qint64(1) << 40) << true << "duration" << "99";
+    QTest::newRow("range below 32 bits")
+        << "Number of Days After" << QVariant(-(qint64(1) << 40)) << true << "daysAfter" << "0";
+    QTest::newRow("geometry integer") << "EditCol3Width" << QVariant(qint64(-5)) << true << "editCol3" << "-5";
+    // Texts are read from text values only, whichever reader.
+    QTest::newRow("folder integer") << "Path for files" << QVariant(qint64(5)) << true << "dataFolder" << "/d/";
+    QTest::newRow("file name integer") << "FileName" << QVariant(qint64(5)) << true << "fileName" << "KalventoE.dat";
+    QTest::newRow("file name as text") << "FileName" << QVariant(" A.dat ") << false << "fileName" << " A.dat ";
+}
+
+void TestSettings::flagsAndTexts()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    QFETCH(bool, integerTop);
+    QFETCH(QString, field);
+    MemorySettingsStore store;
+    if (integerTop)
+        store.setInteger(QStringLiteral("Top"), 120);
+    if (value.typeId() == QMetaType::QString)
+        store.setText(name, value.toString());
+    else
+        store.setInteger(name, value.toLongLong());
+    const Settings s = LoadSettings(store, Language::English, [] { return QStringLiteral("/d"); });
+    const QHash<QString, QString> values {{"soundOn", QString::number(s.soundOn)},
+        {"timerOn", QString::number(s.timerOn)}, {"shortDate", QString::number(s.shortDate)},
+        {"copyOn", QString::number(s.copyOn)}, {"autoUpdate", QString::number(s.autoUpdate)},
+        {"startupOn", QString::number(s.startupOn)}, {"duration", QString::number(s.duration)},
+        {"daysAfter", QString::number(s.daysAfter)}, {"editCol3", QString::number(s.editColWidths[3])},
+        {"dataFolder", s.dataFolder}, {"fileName", s.fileName}};
+    QVERIFY(values.contains(field));
+    QTEST(values.value(field), "expected");
 }
 
 void TestSettings::integerValuesNeedTheTolerantReader()
@@ -127,6 +187,50 @@ void TestSettings::storeThenLoadGivesTheSameValues()
     QCOMPARE(r.timerOn, true);
     QCOMPARE(r.duration, 99);
     QCOMPARE(r.autoUpdate, false);
+}
+
+void TestSettings::iniFileText()
+{
+    Settings s;
+    s.top = -3;
+    s.editColWidths = {1, 2, 3, 4, 5};
+    s.dataFolder = QStringLiteral("/data/my alerts/");
+    s.fileName = QStringLiteral("KalventoE.dat");
+    s.timerOn = true;
+    s.soundOn = false;
+    s.duration = 45;
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("Kalvento.ini"));
+    {
+        IniSettingsStore store(path);
+        QVERIFY(StoreSettings(store, s));
+    }
+    QCOMPARE(TestSupport::readFile(path),
+        QByteArray("[Defaults]\n"
+                   "AutoUpdate=1\n"
+                   "Copy%20On=0\n"
+                   "Duration=45\n"
+                   "EditCol0Width=1\n"
+                   "EditCol1Width=2\n"
+                   "EditCol2Width=3\n"
+                   "EditCol3Width=4\n"
+                   "EditCol4Width=5\n"
+                   "EditLeft=200\n"
+                   "EditTop=100\n"
+                   "FileName=KalventoE.dat\n"
+                   "Height=400\n"
+                   "Left=200\n"
+                   "Number%20of%20Days=30\n"
+                   "Number%20of%20Days%20After=3\n"
+                   "OptionsLeft=200\n"
+                   "OptionsTop=100\n"
+                   "Path%20for%20files=/data/my alerts/\n"
+                   "Short%20Date=1\n"
+                   "Sound%20On=0\n"
+                   "Startup%20On=0\n"
+                   "Timer%20On=1\n"
+                   "Top=-3\n"
+                   "Width=700\n"));
 }
 
 void TestSettings::dataFolderGetsItsSlash()

@@ -77,7 +77,7 @@ void TestStartWithDesktop::flagOnLeavesExactlyTheProgramEntry()
     paths.programFolder = tmp.filePath(QStringLiteral("My Programs/"));
     paths.autostartFolder = autostart;
     QString error;
-    QVERIFY2(ApplyStartWithWindows(true, paths, &error), qPrintable(error));
+    QVERIFY2(ApplyStartWithDesktop(true, paths, &error), qPrintable(error));
 
     QCOMPARE(entries(autostart), (QStringList {QStringLiteral("Kalvento.desktop"), QStringLiteral("other.desktop")}));
     const QString entry = autostart + QStringLiteral("Kalvento.desktop");
@@ -93,7 +93,7 @@ void TestStartWithDesktop::flagOnLeavesExactlyTheProgramEntry()
     // Applying again rebuilds the one entry; the folder is made when it is missing.
     QVERIFY(QDir(autostart).removeRecursively());
     paths.programFile = QStringLiteral("/usr/bin/kalvento");
-    QVERIFY(ApplyStartWithWindows(true, paths, &error));
+    QVERIFY(ApplyStartWithDesktop(true, paths, &error));
     QCOMPARE(entries(autostart), QStringList {QStringLiteral("Kalvento.desktop")});
     QCOMPARE(keys(entry).value(QStringLiteral("Exec")), QStringLiteral("\"/usr/bin/kalvento\" a"));
 }
@@ -106,20 +106,20 @@ void TestStartWithDesktop::flagOffLeavesNoEntry()
     QVERIFY(TestSupport::writeFile(autostart + QStringLiteral("Kalvento.desktop"), "[Desktop Entry]\n"));
     const DesktopPaths paths {tmp.path() + QStringLiteral("/bin/"), autostart, {}};
     QString error;
-    QVERIFY2(ApplyStartWithWindows(false, paths, &error), qPrintable(error));
+    QVERIFY2(ApplyStartWithDesktop(false, paths, &error), qPrintable(error));
     QVERIFY(entries(autostart).isEmpty());
     // Nothing to remove is no error.
-    QVERIFY(ApplyStartWithWindows(false, paths, &error));
-    QVERIFY(RemoveStartupShortcut(QStringLiteral("Kalvento"), autostart, &error));
+    QVERIFY(ApplyStartWithDesktop(false, paths, &error));
+    QVERIFY(RemoveAutostartEntry(QStringLiteral("Kalvento"), autostart, &error));
 }
 
 void TestStartWithDesktop::unknownAutostartFolder()
 {
     const DesktopPaths paths {QStringLiteral("/opt/kalvento/"), {}, {}};
     QString error;
-    QVERIFY(ApplyStartWithWindows(false, paths, &error));
+    QVERIFY(ApplyStartWithDesktop(false, paths, &error));
     QVERIFY(error.isEmpty());
-    QVERIFY(!ApplyStartWithWindows(true, paths, &error));
+    QVERIFY(!ApplyStartWithDesktop(true, paths, &error));
     QVERIFY(!error.isEmpty());
 }
 
@@ -130,10 +130,10 @@ void TestStartWithDesktop::unwritableAutostartFolderIsReported()
     const QString blocked = tmp.filePath(QStringLiteral("autostart"));
     QVERIFY(TestSupport::writeFile(blocked, "not a folder"));
     QString error;
-    QVERIFY(!CreateStartupShortcut(QStringLiteral("/usr/bin/kalvento"), QStringLiteral("/usr/bin/"),
+    QVERIFY(!CreateAutostartEntry(QStringLiteral("/usr/bin/kalvento"), QStringLiteral("/usr/bin/"),
         QStringLiteral("Kalvento"), {QStringLiteral("a")}, blocked + QStringLiteral("/"), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!ApplyStartWithWindows(true, {QStringLiteral("/usr/bin/"), blocked + QStringLiteral("/"), {}}, &error));
+    QVERIFY(!ApplyStartWithDesktop(true, {QStringLiteral("/usr/bin/"), blocked + QStringLiteral("/"), {}}, &error));
 }
 
 void TestStartWithDesktop::execQuoting_data()
@@ -172,7 +172,7 @@ void TestStartWithDesktop::execQuoting()
     QTemporaryDir tmp;
     const QString folder = program.left(program.lastIndexOf(QLatin1Char('/')) + 1);
     QString error;
-    QVERIFY2(CreateStartupShortcut(program, folder, QStringLiteral("Kalvento"), {QStringLiteral("a")},
+    QVERIFY2(CreateAutostartEntry(program, folder, QStringLiteral("Kalvento"), {QStringLiteral("a")},
                  tmp.path() + QStringLiteral("/"), &error),
         qPrintable(error));
     const QString entry = tmp.filePath(QStringLiteral("Kalvento.desktop"));
@@ -225,7 +225,7 @@ void TestStartWithDesktop::applyEndsCompanionsButNotTheProgram()
     const DesktopPaths paths {programDir.path() + QStringLiteral("/"), autostart.path() + QStringLiteral("/"), program};
     QCOMPARE(paths.companion(), companion);
     QString error;
-    QVERIFY2(ApplyStartWithWindows(true, paths, &error), qPrintable(error));
+    QVERIFY2(ApplyStartWithDesktop(true, paths, &error), qPrintable(error));
     QVERIFY(Companions::ended(first));
     QVERIFY(Companions::ended(second));
     QVERIFY(Companions::stillRuns(self));

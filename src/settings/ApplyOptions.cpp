@@ -1,0 +1,55 @@
+#include "settings/ApplyOptions.h"
+
+#include "model/AlertList.h"
+#include "support/FileCopy.h"
+
+OptionsApplied ApplyOptions(Settings& s, const OptionsToApply& o)
+{
+    OptionsApplied result;
+
+    if (o.list != nullptr) {
+        result.rowsChanged = applyDefaultDaysAhead(*o.list, s.previousDaysAhead, o.daysAhead);
+        s.previousDaysAhead = o.daysAhead;
+        result.listChanged = true;
+    }
+
+    if (!o.typedFolder.isEmpty())
+        s.dataFolder = withTrailingSlash(o.typedFolder);
+
+    result.folderMoved = s.dataFolder != s.folderAtLoad;
+    if (result.folderMoved && o.copyFiles) {
+        if (o.copying)
+            o.copying(true);
+        QStringList report;
+        for (const char* extension : {"dat", "trn"})
+            CopyNewerFilesReport(s.folderAtLoad, s.dataFolder, QLatin1String(extension), result.copied, report);
+        for (const QString& line : std::as_const(report))
+            if (!result.copied.contains(line))
+                result.notCopied << line;
+        result.filesCopied = true;
+        if (o.copying)
+            o.copying(false);
+    }
+    s.folderAtLoad = s.dataFolder;
+
+    s.startupOn = o.startupOn;
+    QString error;
+    ProcessList& processes = o.processes != nullptr ? *o.processes : systemProcessList();
+    if (!ApplyStartWithDesktop(s.startupOn, o.desktop, &error, processes)) {
+        result.autostartApplied = false;
+        result.messages << error;
+    }
+    if (!s.startupOn)
+        RemoveAutostartEntry(QString::fromLatin1(StartNames::ProgramName), o.desktop.autostartFolder);
+
+    s.copyOn = o.copyFiles;
+    s.timerOn = o.timerOn;
+    s.autoUpdate = o.autoUpdate;
+    s.soundOn = o.soundOn;
+    s.shortDate = o.shortDate;
+    s.daysAfter = o.daysAfter;
+    s.daysAhead = o.daysAhead;
+    s.previousDaysAhead = o.daysAhead;
+    s.duration = o.duration;
+    return result;
+}
