@@ -19,8 +19,8 @@ BackupWindow::BackupWindow(const BackupContext& context, const char* objectName,
     setFont(programFont());
     setWindowTitle(caption);
 
-    m_label1 = new QLabel(fixedText, this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_headingLabel = new QLabel(fixedText, this);
+    m_headingLabel->setObjectName(QStringLiteral("Label1"));
     m_labelPath = new QLabel(this);
     m_labelPath->setObjectName(QStringLiteral("LabelPath"));
     m_labelPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -40,7 +40,7 @@ BackupWindow::BackupWindow(const BackupContext& context, const char* objectName,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(10);
-    layout->addWidget(m_label1);
+    layout->addWidget(m_headingLabel);
     layout->addWidget(m_labelPath);
     layout->addStretch();
     layout->addLayout(buttons);

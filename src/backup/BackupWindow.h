@@ -51,7 +51,7 @@ protected:
 
 private:
     QString m_path;
-    QLabel* m_label1 = nullptr;
+    QLabel* m_headingLabel = nullptr;
     QLabel* m_labelPath = nullptr;
     TClrBtn* m_btnOk = nullptr;
     TClrBtn* m_btnCancel = nullptr;

@@ -89,10 +89,10 @@ void TPrintForm::createControls()
 
     m_popupMenu = named<QMenu>(this, "PopupMenu1");
     m_print = namedAction(this, "Print");
-    m_copy1 = namedAction(this, "Copy1");
+    m_copyAction = namedAction(this, "Copy1");
     m_save = namedAction(this, "Save");
     m_cancel = namedAction(this, "Cancel");
-    m_popupMenu->addActions({m_print, m_copy1, m_save, m_cancel});
+    m_popupMenu->addActions({m_print, m_copyAction, m_save, m_cancel});
     m_richEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_richEdit, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { m_popupMenu->popup(m_richEdit->viewport()->mapToGlobal(pos)); });
@@ -102,7 +102,7 @@ void TPrintForm::createControls()
     connect(m_saveBtn, &QPushButton::clicked, this, &TPrintForm::SaveBtnClick);
     connect(m_cancelBtn, &QPushButton::clicked, this, &TPrintForm::CancelBtnClick);
     connect(m_print, &QAction::triggered, this, &TPrintForm::PrintBtnClick);
-    connect(m_copy1, &QAction::triggered, this, &TPrintForm::CopyBtnClick);
+    connect(m_copyAction, &QAction::triggered, this, &TPrintForm::CopyBtnClick);
     connect(m_save, &QAction::triggered, this, &TPrintForm::SaveBtnClick);
     connect(m_cancel, &QAction::triggered, this, &TPrintForm::CancelBtnClick);
 
@@ -136,7 +136,7 @@ void TPrintForm::setTexts()
     };
     const Entry entries[] = {
         {m_printBtn, m_print, "Afdrukken", "Print", "Afdruk van dit overzicht", "Print this review"},
-        {m_copyBtn, m_copy1, "Kopiëren", "Copy", "Kopiëren naar Klembord", "Copy to Clip Board"},
+        {m_copyBtn, m_copyAction, "Kopiëren", "Copy", "Kopiëren naar Klembord", "Copy to Clip Board"},
         {m_saveBtn, m_save, "Bewaren", "Save", "Schrijven naar Bestand", "Save to File"},
         {m_cancelBtn, m_cancel, "Annuleren", "Cancel", "Terug naar Wijzigscherm", "Back to Edit screen"},
     };

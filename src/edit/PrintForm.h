@@ -74,7 +74,7 @@ private:
     TClrBtn* m_cancelBtn = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_print = nullptr;
-    QAction* m_copy1 = nullptr;
+    QAction* m_copyAction = nullptr;
     QAction* m_save = nullptr;
     QAction* m_cancel = nullptr;
 };

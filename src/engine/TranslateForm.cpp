@@ -98,24 +98,24 @@ void TTranslateForm::createControls()
         }
     };
 
-    m_groupBox1 = new QGroupBox(pick(l, "Elementen van de waarschuwing", "Elements of the alert"), this);
-    m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    m_elementsGroup = new QGroupBox(pick(l, "Elementen van de waarschuwing", "Elements of the alert"), this);
+    m_elementsGroup->setObjectName(QStringLiteral("GroupBox1"));
     auto* grid1 = new QGridLayout;
-    addFields(m_groupBox1, grid1, kElements, 6);
-    m_helpPanel = new QLabel(pick(l, "Vul de juiste vertaling in", "Enter the right translation"), m_groupBox1);
+    addFields(m_elementsGroup, grid1, kElements, 6);
+    m_helpPanel = new QLabel(pick(l, "Vul de juiste vertaling in", "Enter the right translation"), m_elementsGroup);
     m_helpPanel->setObjectName(QStringLiteral("HelpPanel"));
     m_helpPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_helpPanel->setAlignment(Qt::AlignCenter);
     m_helpPanel->setMinimumHeight(24);
-    auto* box1 = new QVBoxLayout(m_groupBox1);
+    auto* box1 = new QVBoxLayout(m_elementsGroup);
     box1->addLayout(grid1);
     box1->addWidget(m_helpPanel);
 
-    m_groupBox2 = new QGroupBox(pick(l, "Nummers", "Numbers"), this);
-    m_groupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto* grid2 = new QGridLayout(m_groupBox2);
-    addFields(m_groupBox2, grid2, kNumbers, 3);
-    for (QLineEdit* e : m_groupBox2->findChildren<QLineEdit*>())
+    m_numbersGroup = new QGroupBox(pick(l, "Nummers", "Numbers"), this);
+    m_numbersGroup->setObjectName(QStringLiteral("GroupBox2"));
+    auto* grid2 = new QGridLayout(m_numbersGroup);
+    addFields(m_numbersGroup, grid2, kNumbers, 3);
+    for (QLineEdit* e : m_numbersGroup->findChildren<QLineEdit*>())
         e->setMinimumWidth(90);
 
     m_okBtn = new TClrBtn(QStringLiteral("OK"), this);
@@ -155,23 +155,23 @@ void TTranslateForm::createControls()
 // The groups are placed by hand: the window's size follows from the first group's margins.
 void TTranslateForm::sizeToGroups()
 {
-    m_groupBox1->adjustSize();
-    m_groupBox1->move(kMargin, kMargin);
-    const QRect g1 = m_groupBox1->geometry();
+    m_elementsGroup->adjustSize();
+    m_elementsGroup->move(kMargin, kMargin);
+    const QRect g1 = m_elementsGroup->geometry();
 
     const int buttonWidth
         = std::max({m_okBtn->sizeHint().width(), m_cancelBtn->sizeHint().width(), m_helpBtn->sizeHint().width(), 90});
     const int buttonHeight = m_okBtn->sizeHint().height();
 
-    m_groupBox2->adjustSize();
-    const int group2Width = std::max(m_groupBox2->width(), g1.width() - buttonWidth - kMargin);
-    const int group2Height = std::max(m_groupBox2->height(), 3 * buttonHeight + 4 * kMargin);
-    m_groupBox2->setGeometry(g1.x(), g1.y() + g1.height() + kMargin, group2Width, group2Height);
+    m_numbersGroup->adjustSize();
+    const int group2Width = std::max(m_numbersGroup->width(), g1.width() - buttonWidth - kMargin);
+    const int group2Height = std::max(m_numbersGroup->height(), 3 * buttonHeight + 4 * kMargin);
+    m_numbersGroup->setGeometry(g1.x(), g1.y() + g1.height() + kMargin, group2Width, group2Height);
     if (group2Width + kMargin + buttonWidth > g1.width())
-        m_groupBox1->resize(group2Width + kMargin + buttonWidth, g1.height());
+        m_elementsGroup->resize(group2Width + kMargin + buttonWidth, g1.height());
 
-    const QRect g1now = m_groupBox1->geometry();
-    const QRect g2 = m_groupBox2->geometry();
+    const QRect g1now = m_elementsGroup->geometry();
+    const QRect g2 = m_numbersGroup->geometry();
     const int buttonX = g1now.x() + g1now.width() - buttonWidth;
     int y = g2.y() + kMargin + 8;
     for (TClrBtn* b : {m_okBtn, m_cancelBtn, m_helpBtn}) {

@@ -55,8 +55,8 @@ private:
     std::function<bool()> m_saveAll;
 
     std::array<QLineEdit*, PhraseTable::WordCount> m_fields {};
-    QGroupBox* m_groupBox1 = nullptr;
-    QGroupBox* m_groupBox2 = nullptr;
+    QGroupBox* m_elementsGroup = nullptr;
+    QGroupBox* m_numbersGroup = nullptr;
     QLabel* m_helpPanel = nullptr;
     TClrBtn* m_okBtn = nullptr;
     TClrBtn* m_cancelBtn = nullptr;

@@ -114,14 +114,14 @@ TWordOrderForm::TWordOrderForm(Language language, PhraseTable& phrases, Sentence
 
 void TWordOrderForm::createControls()
 {
-    m_groupBox1 = new QGroupBox(this);
-    m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    m_groupBox1->setFixedSize(kGroupWidth, kGroupHeight);
+    m_wordOrderGroup = new QGroupBox(this);
+    m_wordOrderGroup->setObjectName(QStringLiteral("GroupBox1"));
+    m_wordOrderGroup->setFixedSize(kGroupWidth, kGroupHeight);
 
     QPalette pink = palette();
     pink.setColor(QPalette::WindowText, QColor(Qt::magenta));
     for (int i = 0; i < PhraseTable::kSlots; ++i) {
-        auto* label = new QLabel(m_groupBox1);
+        auto* label = new QLabel(m_wordOrderGroup);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         label->setPalette(pink);
         label->setCursor(Qt::PointingHandCursor);
@@ -131,7 +131,7 @@ void TWordOrderForm::createControls()
         m_labels[static_cast<size_t>(i)] = label;
     }
 
-    m_comboBox = new QComboBox(m_groupBox1);
+    m_comboBox = new QComboBox(m_wordOrderGroup);
     m_comboBox->setObjectName(QStringLiteral("ComboBox"));
     m_comboBox->setEditable(false);
     m_comboBox->hide();
@@ -163,7 +163,7 @@ void TWordOrderForm::createControls()
     buttons->addWidget(m_helpBtn);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(m_groupBox1);
+    main->addWidget(m_wordOrderGroup);
     main->addWidget(m_memo);
     main->addLayout(buttons);
     main->addWidget(m_statusPanel);
@@ -194,7 +194,7 @@ void TWordOrderForm::createControls()
 void TWordOrderForm::setTexts()
 {
     const Language l = m_language;
-    m_groupBox1->setTitle(pick(l, " Volgorde der woorden in waarschuwing ", " Order of Words in Alert "));
+    m_wordOrderGroup->setTitle(pick(l, " Volgorde der woorden in waarschuwing ", " Order of Words in Alert "));
     m_statusPanel->setText(pick(l, " Om de volgorde te wijzigen: Klik een roze item, selecteer uit lijst",
         " To change word order: Click pink item, select from list"));
     m_translateBtn->setText(pick(l, "Vertalen", "Translate"));
@@ -274,7 +274,7 @@ void TWordOrderForm::LabelClick(int slot)
     m_comboBox->setCurrentIndex(m_comboBox->findText(m_phrases.slot(slot - 1)));
     m_comboBox->adjustSize();
     const QLabel* label = m_labels[static_cast<size_t>(slot - 1)];
-    const int x = std::min(label->x(), m_groupBox1->width() - m_comboBox->width() - kSlotLeft);
+    const int x = std::min(label->x(), m_wordOrderGroup->width() - m_comboBox->width() - kSlotLeft);
     m_comboBox->move(std::max(kSlotLeft, x), m_comboBox->y());
     m_comboBox->show();
     m_comboBox->setFocus(Qt::OtherFocusReason);

@@ -116,7 +116,7 @@ private:
     quint64 m_samplesGeneration = 0;
     QDate m_samplesDate;
 
-    QGroupBox* m_groupBox1 = nullptr;
+    QGroupBox* m_wordOrderGroup = nullptr;
     std::array<QLabel*, PhraseTable::kSlots> m_labels {};
     QComboBox* m_comboBox = nullptr;
     SampleMemo* m_memo = nullptr;

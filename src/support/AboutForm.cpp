@@ -122,7 +122,7 @@ TAboutForm::TAboutForm(Language language, const QString& versionText, const Sett
     setFixedSize(kClientWidth, kClientHeight);
 
     connect(m_speedInfo, &QToolButton::clicked, this, &TAboutForm::SpeedInfoClick);
-    connect(m_okBtn1, &QPushButton::clicked, this, &TAboutForm::OKBtn1Click);
+    connect(m_authorOkBtn, &QPushButton::clicked, this, &TAboutForm::OKBtn1Click);
     connect(m_okBtn, &QPushButton::clicked, this, &TAboutForm::OKBtnClick);
     connect(m_mailBtn, &QPushButton::clicked, this, &TAboutForm::MailBtnClick);
     connect(m_homeBtn, &QPushButton::clicked, this, &TAboutForm::HomeBtnClick);
@@ -130,7 +130,7 @@ TAboutForm::TAboutForm(Language language, const QString& versionText, const Sett
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] {
         const QWidget* focus = focusWidget();
-        const int topic = helpTopicOf(focus ? focus : (m_mainPanel->isVisible() ? m_mainPanel : m_memo1));
+        const int topic = helpTopicOf(focus ? focus : (m_mainPanel->isVisible() ? m_mainPanel : m_authorMemo));
         if (m_help && topic)
             m_help->showTopic(m_helpFile, topic);
     });
@@ -157,9 +157,9 @@ void TAboutForm::createControls()
     m_nameLabel->setFont(nameFont);
     m_versionLabel = named<QLabel>(m_mainPanel, "VersionLabel");
     m_copyrightLabel = named<QLabel>(m_mainPanel, "CopyrightLabel");
-    m_label1 = named<QLabel>(m_mainPanel, "Label1");
-    m_label2 = named<QLabel>(m_mainPanel, "Label2");
-    for (QLabel* label : {m_nameLabel, m_versionLabel, m_copyrightLabel, m_label1, m_label2}) {
+    m_taglineTop = named<QLabel>(m_mainPanel, "Label1");
+    m_taglineBottom = named<QLabel>(m_mainPanel, "Label2");
+    for (QLabel* label : {m_nameLabel, m_versionLabel, m_copyrightLabel, m_taglineTop, m_taglineBottom}) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
     }
@@ -196,26 +196,26 @@ void TAboutForm::createControls()
     main->addWidget(m_versionLabel);
     main->addWidget(m_copyrightLabel);
     main->addSpacing(12);
-    main->addWidget(m_label1);
-    main->addWidget(m_label2);
+    main->addWidget(m_taglineTop);
+    main->addWidget(m_taglineBottom);
     main->addStretch();
     main->addLayout(buttons);
 
-    m_panel1 = named<QFrame>(this, "Panel1");
-    m_panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_memo1 = named<QTextEdit>(m_panel1, "Memo1");
-    m_memo1->setReadOnly(true);
-    m_memo1->setAcceptRichText(false);
-    m_memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    m_memo1->setProperty(kHelpTopicProperty, kAuthorHelpTopic);
-    m_okBtn1 = button(m_panel1, "OKBtn1", QStringLiteral("OK"));
+    m_authorPanel = named<QFrame>(this, "Panel1");
+    m_authorPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_authorMemo = named<QTextEdit>(m_authorPanel, "Memo1");
+    m_authorMemo->setReadOnly(true);
+    m_authorMemo->setAcceptRichText(false);
+    m_authorMemo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    m_authorMemo->setProperty(kHelpTopicProperty, kAuthorHelpTopic);
+    m_authorOkBtn = button(m_authorPanel, "OKBtn1", QStringLiteral("OK"));
 
-    auto* author = new QVBoxLayout(m_panel1);
-    author->addWidget(m_memo1);
-    author->addWidget(m_okBtn1, 0, Qt::AlignRight);
+    auto* author = new QVBoxLayout(m_authorPanel);
+    author->addWidget(m_authorMemo);
+    author->addWidget(m_authorOkBtn, 0, Qt::AlignRight);
 
     m_panels->addWidget(m_mainPanel);
-    m_panels->addWidget(m_panel1);
+    m_panels->addWidget(m_authorPanel);
     m_panels->setCurrentWidget(m_mainPanel);
 
     setTabOrder(m_okBtn, m_mailBtn);
@@ -229,14 +229,14 @@ void TAboutForm::setTexts()
     m_nameLabel->setText(kProgramName);
     m_versionLabel->setText(m_versionText);
     m_copyrightLabel->setText(Maker::noticeLine());
-    m_label1->setText(t.label1);
-    m_label2->setText(t.label2);
+    m_taglineTop->setText(t.label1);
+    m_taglineBottom->setText(t.label2);
     m_speedInfo->setToolTip(QStringLiteral("Toon Auteur"));
     m_mailBtn->setToolTip(t.mailHint);
     m_homeBtn->setToolTip(t.homeHint);
     m_okBtn->setToolTip(t.okHint);
-    m_okBtn1->setToolTip(t.ok1Hint);
-    m_memo1->setPlainText((t.memoFirst + Maker::contactLines() + t.memoLast).join(QLatin1Char('\n')));
+    m_authorOkBtn->setToolTip(t.ok1Hint);
+    m_authorMemo->setPlainText((t.memoFirst + Maker::contactLines() + t.memoLast).join(QLatin1Char('\n')));
     m_mailMemo->setPlainText(t.mailTemplate.join(QLatin1Char('\n')));
 }
 
@@ -272,8 +272,8 @@ void TAboutForm::showMainPanel()
 void TAboutForm::SpeedInfoClick()
 {
     setWindowTitle(kProgramName + textsFor(m_language).author);
-    m_panels->setCurrentWidget(m_panel1);
-    m_okBtn1->setFocus(Qt::OtherFocusReason);
+    m_panels->setCurrentWidget(m_authorPanel);
+    m_authorOkBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void TAboutForm::OKBtn1Click()
@@ -288,7 +288,7 @@ void TAboutForm::OKBtnClick()
 
 void TAboutForm::reject()
 {
-    if (m_panel1->isVisible()) {
+    if (m_authorPanel->isVisible()) {
         OKBtn1Click();
         return;
     }

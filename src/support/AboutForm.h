@@ -54,19 +54,19 @@ public:
     QUrl downloadUrl() const;
 
     QFrame* MainPanel() const { return m_mainPanel; }
-    QFrame* Panel1() const { return m_panel1; }
+    QFrame* Panel1() const { return m_authorPanel; }
     QLabel* NameLabel() const { return m_nameLabel; }
     QLabel* VersionLabel() const { return m_versionLabel; }
     QLabel* CopyrightLabel() const { return m_copyrightLabel; }
-    QLabel* Label1() const { return m_label1; }
-    QLabel* Label2() const { return m_label2; }
+    QLabel* Label1() const { return m_taglineTop; }
+    QLabel* Label2() const { return m_taglineBottom; }
     QToolButton* SpeedInfo() const { return m_speedInfo; }
     TClrBtn* MailBtn() const { return m_mailBtn; }
     TClrBtn* HomeBtn() const { return m_homeBtn; }
     TClrBtn* OKBtn() const { return m_okBtn; }
-    TClrBtn* OKBtn1() const { return m_okBtn1; }
+    TClrBtn* OKBtn1() const { return m_authorOkBtn; }
     QPlainTextEdit* MailMemo() const { return m_mailMemo; }
-    QTextEdit* Memo1() const { return m_memo1; }
+    QTextEdit* Memo1() const { return m_authorMemo; }
 
     // Escape on the author panel goes back to the main panel; on the main panel it closes the window.
     void reject() override;
@@ -102,17 +102,17 @@ private:
 
     QStackedLayout* m_panels = nullptr;
     QFrame* m_mainPanel = nullptr;
-    QFrame* m_panel1 = nullptr;
+    QFrame* m_authorPanel = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_versionLabel = nullptr;
     QLabel* m_copyrightLabel = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
+    QLabel* m_taglineTop = nullptr;
+    QLabel* m_taglineBottom = nullptr;
     QToolButton* m_speedInfo = nullptr;
     TClrBtn* m_mailBtn = nullptr;
     TClrBtn* m_homeBtn = nullptr;
     TClrBtn* m_okBtn = nullptr;
-    TClrBtn* m_okBtn1 = nullptr;
+    TClrBtn* m_authorOkBtn = nullptr;
     QPlainTextEdit* m_mailMemo = nullptr;
-    QTextEdit* m_memo1 = nullptr;
+    QTextEdit* m_authorMemo = nullptr;
 };
