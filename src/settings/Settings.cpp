@@ -67,11 +67,6 @@ QString Settings::defaultDataFileName(Language language)
     return language == Language::Dutch ? QStringLiteral("KalventoN.dat") : QStringLiteral("KalventoE.dat");
 }
 
-QString withTrailingSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 Settings LoadSettings(const SettingsStore& store, Language language, const std::function<QString()>& defaultDataFolder)
 {
     using namespace SettingKeys;

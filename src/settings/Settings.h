@@ -1,6 +1,7 @@
 // The persistent settings of group "Defaults": every value with its name, default and range.
 #pragma once
 
+#include "platform/FolderPath.h"
 #include "platform/Language.h"
 #include "platform/SettingsStore.h"
 
@@ -87,6 +88,3 @@ QString settingsWriteError(const SettingsStore& store);
 
 // Every row whose days ahead holds `oldDefault` gets `newDefault`; rows that are not a number stay.
 void applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault);
-
-// "/" appended when missing.
-QString withTrailingSlash(const QString& folder);

@@ -1,5 +1,6 @@
 #include "settings/StartWithDesktop.h"
 
+#include "platform/FolderPath.h"
 #include "platform/SystemInfo.h"
 #include "settings/ProcessEnd.h"
 
@@ -12,11 +13,10 @@
 
 namespace {
 
-QString slashed(QString folder)
+// An empty folder stays empty, so that the name alone is the path.
+QString slashed(const QString& folder)
 {
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return folder.isEmpty() ? folder : withTrailingSlash(folder);
 }
 
 QString entryFile(const QString& name, const QString& autostartFolder)

@@ -1,5 +1,7 @@
 #include "support/Boom.h"
 
+#include "platform/FolderPath.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +22,6 @@ constexpr int kPlaceholderRole = Qt::UserRole + 1;
 bool isAtOrUnder(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString absoluteClean(const QString& path)
@@ -72,10 +69,10 @@ QStringList listedRoots()
 
 QString driveOfPath(const QString& path, const QStringList& roots)
 {
-    const QString p = withSlash(absoluteClean(path));
+    const QString p = withTrailingSlash(absoluteClean(path));
     QString best = QStringLiteral("/");
     for (const QString& root : roots) {
-        const QString r = withSlash(root);
+        const QString r = withTrailingSlash(root);
         if (r.size() > best.size() && p.startsWith(r))
             best = r;
     }
@@ -117,7 +114,7 @@ QString TBoom::folderPath(const QTreeWidgetItem* item) const
 QString TBoom::Directory() const
 {
     const QTreeWidgetItem* item = currentItem();
-    return item ? withSlash(folderPath(item)) : m_drive;
+    return item ? withTrailingSlash(folderPath(item)) : m_drive;
 }
 
 bool TBoom::isPlaceholder(const QTreeWidgetItem* item)
@@ -165,7 +162,8 @@ void TBoom::GoToDirectory(const QString& path)
     root->setExpanded(true);
 
     QTreeWidgetItem* node = root;
-    const QStringList components = withSlash(target).mid(m_drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList components
+        = withTrailingSlash(target).mid(m_drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& component : components) {
         QTreeWidgetItem* match = nullptr;
         for (int i = 0; i < node->childCount() && !match; ++i) {

@@ -1,0 +1,10 @@
+// Folder paths as the program keeps them: ending in "/".
+#pragma once
+
+#include <QString>
+
+// "/" appended when missing; an empty text gives "/".
+inline QString withTrailingSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
