@@ -6,7 +6,8 @@
 // The topic numbers of the windows and controls. The help projects map the same numbers to their pages
 // (resources/help/topics.h), so a number never changes.
 namespace HelpTopic {
-enum Topic : int {
+enum Topic : int
+{
     MainWindow = 1000,
     Toolbar = 32000,
     ReadData = 32020,
