@@ -1,5 +1,6 @@
 #include "app/SeedDataFolder.h"
 
+#include "platform/FolderPath.h"
 #include "settings/Settings.h"
 #include "support/FileCopy.h"
 

@@ -3,6 +3,7 @@
 #include "app/AlertSession.h"
 #include "edit/ReviewText.h"
 #include "platform/ColourRef.h"
+#include "platform/FolderPath.h"
 #include "platform/UserError.h"
 #include "platform/Win1252.h"
 

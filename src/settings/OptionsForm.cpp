@@ -3,6 +3,7 @@
 #include "app/RunState.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
+#include "platform/FolderPath.h"
 #include "platform/Help.h"
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"

@@ -2,6 +2,7 @@
 
 #include "model/AlertList.h"
 #include "model/DateText.h"
+#include "platform/FolderPath.h"
 
 #include <climits>
 
