@@ -1,5 +1,7 @@
 #include "app/AlertMemo.h"
 
+#include "support/ClrBtn.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -19,16 +21,6 @@ constexpr int kTopMargin = 1;
 // Laid-out lines kept; a few screens' worth is all that painting and moving the caret need.
 constexpr std::size_t kLayoutCacheSize = 2048;
 constexpr int kAutoScrollMs = 50;
-
-QColor fromWindowsColour(quint32 colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
-quint32 toWindowsColour(const QColor& colour)
-{
-    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
-}
 
 bool isLineBreak(QChar c)
 {
@@ -112,7 +104,7 @@ int AlertMemo::alertLineCount() const
 quint32 AlertMemo::currentColour() const
 {
     if (m_lines.empty())
-        return toWindowsColour(palette().color(QPalette::WindowText));
+        return colourRefOf(palette().color(QPalette::WindowText));
     return m_lines.back().colour;
 }
 
@@ -127,7 +119,7 @@ QColor AlertMemo::lineColour(int line) const
 {
     if (line < 0 || line >= alertLineCount())
         return {};
-    return fromWindowsColour(m_lines[std::size_t(line)].colour);
+    return colourFromRef(m_lines[std::size_t(line)].colour);
 }
 
 int AlertMemo::lastVisibleLine() const

@@ -104,22 +104,28 @@ void TMainForm::FormCreate()
         MessageBox::message(nullptr, QStringLiteral("Help file not found\r") + m_helpFile);
     }
 
-    setProperty(kHelpTopic, 1000);
+    setProperty(kHelpTopic, HelpTopic::MainWindow);
     setFont(programFont(14));
     setAutoFillBackground(true);
 
     m_speedPanel = new QWidget(this);
     m_speedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    m_speedPanel->setProperty(kHelpTopic, 32000);
-    m_speedRead = addSpeedButton("SpeedRead", nl ? QStringLiteral("Lees Gegevens") : QStringLiteral("Read Data"), 32020);
-    m_speedEdit = addSpeedButton("SpeedEdit", nl ? QStringLiteral("Wijzig Gegevens") : QStringLiteral("Edit Data"), 32030);
-    m_speedTrans = addSpeedButton("SpeedTrans", nl ? QStringLiteral("Wijzig woordvolgorde") : QStringLiteral("Change word order"), 32040);
+    m_speedPanel->setProperty(kHelpTopic, HelpTopic::Toolbar);
+    m_speedRead = addSpeedButton(
+        "SpeedRead", nl ? QStringLiteral("Lees Gegevens") : QStringLiteral("Read Data"), HelpTopic::ReadData);
+    m_speedEdit = addSpeedButton(
+        "SpeedEdit", nl ? QStringLiteral("Wijzig Gegevens") : QStringLiteral("Edit Data"), HelpTopic::EditData);
+    m_speedTrans = addSpeedButton("SpeedTrans",
+        nl ? QStringLiteral("Wijzig woordvolgorde") : QStringLiteral("Change word order"), HelpTopic::WordOrderButton);
     m_speedSave = addSpeedButton("SpeedSave", nl ? QStringLiteral("Bewaar Gegevens") : QStringLiteral("Save Data"), 0);
     m_speedBackup = addSpeedButton("SpeedBackup", QStringLiteral("Backup"), 0);
-    m_speedOptions = addSpeedButton("SpeedOptions", nl ? QStringLiteral("Voorkeuren") : QStringLiteral("Options"), 32070);
+    m_speedOptions = addSpeedButton(
+        "SpeedOptions", nl ? QStringLiteral("Voorkeuren") : QStringLiteral("Options"), HelpTopic::OptionsButton);
     m_speedUpdate = addSpeedButton("SpeedUpdate", QStringLiteral("Update Kalvento"), 0);
-    m_speedInfo = addSpeedButton("SpeedInfo", nl ? QStringLiteral("Informatie") : QStringLiteral("Information"), 32080);
-    m_speedExit = addSpeedButton("SpeedExit", nl ? QStringLiteral("Verlaat Kalvento") : QStringLiteral("Exit Kalvento"), 32090);
+    m_speedInfo = addSpeedButton(
+        "SpeedInfo", nl ? QStringLiteral("Informatie") : QStringLiteral("Information"), HelpTopic::Information);
+    m_speedExit = addSpeedButton(
+        "SpeedExit", nl ? QStringLiteral("Verlaat Kalvento") : QStringLiteral("Exit Kalvento"), HelpTopic::Exit);
     int x = 4;
     for (QToolButton* b : { m_speedRead, m_speedEdit, m_speedTrans, m_speedSave, m_speedBackup, m_speedOptions,
              m_speedUpdate, m_speedInfo, m_speedExit }) {
@@ -141,7 +147,7 @@ void TMainForm::FormCreate()
     m_dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_memo->setObjectName(QStringLiteral("AlertMemo"));
-    m_memo->setProperty(kHelpTopic, 33000);
+    m_memo->setProperty(kHelpTopic, HelpTopic::AlertBox);
 
     m_gaugePanel = new QWidget(this);
     m_gaugePanel->setObjectName(QStringLiteral("GaugePanel"));
@@ -158,19 +164,19 @@ void TMainForm::FormCreate()
     m_statusPanel->setObjectName(QStringLiteral("StatusPanel"));
     m_statusPanel->setFrameShape(QFrame::Panel);
     m_statusPanel->setFrameShadow(QFrame::Sunken);
-    m_statusPanel->setProperty(kHelpTopic, 34000);
+    m_statusPanel->setProperty(kHelpTopic, HelpTopic::StatusBar);
 
     m_infoPopup = new QMenu(this);
     m_infoPopup->setObjectName(QStringLiteral("InfoPopup"));
     QAction* help = m_infoPopup->addAction(QStringLiteral("&Help"), this, &TMainForm::HelpClick);
     help->setObjectName(QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setProperty(kHelpTopic, 32081);
+    help->setProperty(kHelpTopic, HelpTopic::Help);
     m_infoPopup->addSeparator();
     m_about = m_infoPopup->addAction(nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."), this,
         &TMainForm::AboutClick);
     m_about->setObjectName(QStringLiteral("About"));
-    m_about->setProperty(kHelpTopic, 32083);
+    m_about->setProperty(kHelpTopic, HelpTopic::About);
     m_about->setEnabled(false);
 
     m_backUpPopup = new QMenu(this);
@@ -195,7 +201,7 @@ void TMainForm::FormCreate()
         const int topic = helpTopicOf(QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())
                 ? static_cast<QObject*>(QApplication::focusWidget())
                 : this);
-        showHelpTopic(topic ? topic : 1000);
+        showHelpTopic(topic ? topic : HelpTopic::MainWindow);
     });
     new QShortcut(QKeySequence::Open, this, this, &TMainForm::SpeedReadClick);
     new QShortcut(QKeySequence::Save, this, this, [this] {
@@ -398,7 +404,7 @@ void TMainForm::showHelpTopic(int topic)
 
 void TMainForm::HelpClick()
 {
-    showHelpTopic(1000);
+    showHelpTopic(HelpTopic::MainWindow);
 }
 
 void TMainForm::SpeedReadClick()

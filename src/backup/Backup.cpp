@@ -1,5 +1,6 @@
 #include "backup/Backup.h"
 
+#include "platform/FolderPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
 #include "platform/Win1252.h"

@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "edit/ReviewText.h"
+#include "platform/ColourRef.h"
+#include "platform/FolderPath.h"
 #include "platform/UserError.h"
 #include "platform/Win1252.h"
 #include "product/Product.h"
@@ -189,8 +191,8 @@ private:
             m_text.resize(std::max(needed, 2 * m_text.size()));
         char* d = m_text.data() + m_used;
         if (coloured(colour)) {
-            d += std::snprintf(d, kMostAround, "\x1b[38;2;%u;%u;%um", colour & 0xFF, (colour >> 8) & 0xFF,
-                (colour >> 16) & 0xFF);
+            const ColourChannels c = colourChannels(colour);
+            d += std::snprintf(d, kMostAround, "\x1b[38;2;%u;%u;%um", c.red, c.green, c.blue);
         }
         return d;
     }

@@ -1,6 +1,7 @@
 // The calendar dialog: picks a date from a month grid, and gives the week number of a date to other windows.
 #pragma once
 
+#include "platform/Help.h"
 #include "platform/Language.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ class TCalendarDlg : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpTopic = 60000;
+    static constexpr int kHelpTopic = HelpTopic::Calendar;
 
     TCalendarDlg(Language language, const LocaleDates& dates, const Clock& clock, QWidget* parent = nullptr);
 

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -473,17 +472,7 @@ void TEditForm::SpeedDeleteClick()
     const int count = m_list.gridRowCount();
     if (row < 1)
         return;
-    {
-        // One change notice for the whole shift instead of one per cell.
-        const QSignalBlocker blocker(m_list);
-        for (int r = row; r + 1 < count; ++r) {
-            for (int c = 0; c < AlertList::kColumns; ++c)
-                m_list.setCell(c, r, m_list.cell(c, r + 1));
-        }
-    }
-    if (row + 1 < count)
-        emit m_list.dataChanged(m_list.index(row - 1, 0), m_list.index(count - 3, AlertList::kColumns - 1));
-    m_list.setGridRowCount(count - 1);
+    m_list.removeRows(row - 1, 1);
     m_session.markChanged();
     setCurrentRow(std::min(row, count - 2));
     StringGridClick();

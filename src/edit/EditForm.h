@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Help.h"
 #include "platform/Language.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ class TEditForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpTopic = 40000;
+    static constexpr int kHelpTopic = HelpTopic::EditWindow;
 
     TEditForm(Language language, AlertList& list, Settings& settings, AlertSession& session, const DateText& dates,
         TPropForm& propForm, TPrintForm& printForm, HelpService& help, QString helpFile, QWidget* parent = nullptr);

@@ -453,7 +453,7 @@ void TPropForm::ColorBtnClick()
     }
     const QColor picked = ColourDialog::getColour(colourFromRef(m_sampleColour), this, m_colorBtn->text());
     if (picked.isValid())
-        setSampleColour(quint32(picked.red()) | quint32(picked.green()) << 8 | quint32(picked.blue()) << 16);
+        setSampleColour(colourRefOf(picked));
 }
 
 void TPropForm::OKBtnClick()

@@ -8,6 +8,7 @@
 // the user saw a message, nothing was written). The single setters below prepare it field by field.
 #pragma once
 
+#include "platform/Help.h"
 #include "platform/Language.h"
 
 #include <QDialog>
@@ -36,7 +37,7 @@ class TPropForm : public QDialog
 public:
     // The result of OK with a date the parser rejects: neither Accepted nor Rejected.
     static constexpr int kInvalidDate = 2;
-    static constexpr int kHelpTopic = 41000;
+    static constexpr int kHelpTopic = HelpTopic::Properties;
     static constexpr int kToolTipDuration = 10000;
     static constexpr int kWhenCount = 12;
     // The when-codes of RadioO .. RadioEY, top to bottom.

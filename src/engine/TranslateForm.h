@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/PhraseTable.h"
+#include "platform/Help.h"
 #include "platform/Language.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class TTranslateForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpTopic = 70100;
+    static constexpr int kHelpTopic = HelpTopic::Translation;
 
     TTranslateForm(
         Language language, PhraseTable& phrases, HelpService& help, QString helpFile, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 
 #include "engine/AlertSink.h"
 #include "engine/PhraseTable.h"
+#include "platform/Help.h"
 #include "platform/Language.h"
 
 #include <QColor>
@@ -53,7 +54,7 @@ class TWordOrderForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpTopic = 70000;
+    static constexpr int kHelpTopic = HelpTopic::WordOrderWindow;
 
     TWordOrderForm(Language language, PhraseTable& phrases, SentenceBuilder& builder, const Clock& clock,
         HelpService& help, QString helpFile, TTranslateForm& translateForm, QWidget* parent = nullptr);

@@ -162,3 +162,14 @@ Qt::ItemFlags AlertList::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
+
+bool AlertList::removeRows(int row, int count, const QModelIndex& parent)
+{
+    const int size = static_cast<int>(m_rows.size());
+    if (parent.isValid() || row < 0 || count < 1 || row > size - count)
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    return true;
+}

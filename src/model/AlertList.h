@@ -70,6 +70,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Rows below the removed ones move up and keep what they hold; the header row stays.
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
     static constexpr quint32 kNoRecord = ~0u;

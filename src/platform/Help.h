@@ -3,6 +3,34 @@
 
 #include <QString>
 
+// The topic numbers of the windows and controls. The help projects map the same numbers to their pages
+// (resources/help/topics.h), so a number never changes.
+namespace HelpTopic {
+enum Topic : int
+{
+    MainWindow = 1000,
+    Toolbar = 32000,
+    ReadData = 32020,
+    EditData = 32030,
+    WordOrderButton = 32040,
+    OptionsButton = 32070,
+    Information = 32080,
+    Help = 32081,
+    About = 32083,
+    Exit = 32090,
+    AlertBox = 33000,
+    StatusBar = 34000,
+    EditWindow = 40000,
+    Properties = 41000,
+    OptionsWindow = 45000,
+    AboutWindow = 50000,
+    Author = 50100,
+    Calendar = 60000,
+    WordOrderWindow = 70000,
+    Translation = 70100,
+};
+} // namespace HelpTopic
+
 class HelpService
 {
 public:

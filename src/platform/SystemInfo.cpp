@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/FolderPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,17 +9,6 @@
 #include <QStandardPaths>
 #include <pwd.h>
 #include <unistd.h>
-
-namespace {
-
-QString withSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-} // namespace
 
 namespace SystemInfo {
 
@@ -34,10 +25,10 @@ QString programFolder()
     const QFileInfo exe(QStringLiteral("/proc/self/exe"));
     QString target = exe.symLinkTarget();
     if (target.isEmpty() && QCoreApplication::instance() != nullptr)
-        return withSlash(QCoreApplication::applicationDirPath());
+        return withTrailingSlash(QCoreApplication::applicationDirPath());
     if (target.isEmpty())
-        return withSlash(QDir::currentPath());
-    return withSlash(QFileInfo(target).path());
+        return withTrailingSlash(QDir::currentPath());
+    return withTrailingSlash(QFileInfo(target).path());
 }
 
 QString findProgramFile(const QString& name)
@@ -47,10 +38,10 @@ QString findProgramFile(const QString& name)
 
 QString findProgramFile(const QString& name, const QString& folder)
 {
-    const QString beside = withSlash(folder) + name;
+    const QString beside = withTrailingSlash(folder) + name;
     if (QFileInfo(beside).isFile())
         return beside;
-    const QString installed = QDir::cleanPath(withSlash(folder) + QStringLiteral("../share/kalvento/") + name);
+    const QString installed = QDir::cleanPath(withTrailingSlash(folder) + QStringLiteral("../share/kalvento/") + name);
     if (QFileInfo(installed).isFile())
         return installed;
     return {};
@@ -59,8 +50,8 @@ QString findProgramFile(const QString& name, const QString& folder)
 QString findProgramModule(const QString& baseName, const QString& folder)
 {
     const QString file = QStringLiteral("lib") + baseName + QStringLiteral(".so");
-    for (const QString& candidate : { withSlash(folder) + file,
-             QDir::cleanPath(withSlash(folder) + QStringLiteral("../lib/kalvento/") + file) }) {
+    for (const QString& candidate : { withTrailingSlash(folder) + file,
+             QDir::cleanPath(withTrailingSlash(folder) + QStringLiteral("../lib/kalvento/") + file) }) {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
@@ -69,17 +60,17 @@ QString findProgramModule(const QString& baseName, const QString& folder)
 
 QString downloadsFolder()
 {
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    return withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
 
 QString homeFolder()
 {
-    return withSlash(QDir::homePath());
+    return withTrailingSlash(QDir::homePath());
 }
 
 QString defaultDataFolder()
 {
-    const QString folder = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+    const QString folder = withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         + QStringLiteral("Kalvento/");
     QDir().mkpath(folder);
     return folder;

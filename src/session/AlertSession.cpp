@@ -5,6 +5,7 @@
 #include "engine/PhraseFile.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
+#include "platform/FolderPath.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
 

@@ -1,5 +1,6 @@
 #include "session/SeedDataFolder.h"
 
+#include "platform/FolderPath.h"
 #include "settings/Settings.h"
 #include "support/FileCopy.h"
 

@@ -4,6 +4,7 @@
 #include "session/AlertSession.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
+#include "platform/FolderPath.h"
 #include "platform/Help.h"
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"

@@ -1,6 +1,7 @@
 // The options dialog: loads the settings into its controls, applies them to the run and stores them.
 #pragma once
 
+#include "platform/Help.h"
 #include "platform/Language.h"
 #include "settings/StartWithDesktop.h"
 
@@ -29,8 +30,8 @@ class TOptionsForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpTopic = 45000;
-    static constexpr int kHelpButtonTopic = 32070;
+    static constexpr int kHelpTopic = HelpTopic::OptionsWindow;
+    static constexpr int kHelpButtonTopic = HelpTopic::OptionsButton;
     // How often a check box is set or a value written before its read-back is taken as it is.
     static constexpr int kReadBackTries = 10;
 

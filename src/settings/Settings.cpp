@@ -2,6 +2,7 @@
 
 #include "model/AlertList.h"
 #include "model/DateText.h"
+#include "platform/FolderPath.h"
 
 #include <climits>
 
@@ -102,11 +103,6 @@ private:
 QString Settings::defaultDataFileName(Language language)
 {
     return language == Language::Dutch ? QStringLiteral("KalventoN.dat") : QStringLiteral("KalventoE.dat");
-}
-
-QString withTrailingSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 Settings LoadSettings(const SettingsStore& store, Language language, const std::function<QString()>& defaultDataFolder)

@@ -1,6 +1,7 @@
 // The persistent settings of group "Defaults": every value's name, default and range in one table of keys.
 #pragma once
 
+#include "platform/FolderPath.h"
 #include "platform/Language.h"
 #include "platform/SettingsStore.h"
 
@@ -125,6 +126,3 @@ QString settingText(bool value);
 // Every row whose days ahead holds `oldDefault` gets `newDefault`; rows that are not a number stay.
 // Returns how many rows got another text.
 int applyDefaultDaysAhead(AlertList& list, int oldDefault, int newDefault);
-
-// "/" appended when missing.
-QString withTrailingSlash(const QString& folder);

@@ -1,6 +1,7 @@
 #include "settings/StartWithDesktop.h"
 
 #include "platform/Autostart.h"
+#include "platform/FolderPath.h"
 #include "platform/SystemInfo.h"
 #include "settings/ProcessEnd.h"
 
@@ -8,13 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString slashed(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 void setError(QString* error, const QString& text)
 {
@@ -28,12 +22,12 @@ QString DesktopPaths::program() const
 {
     if (!programFile.isEmpty())
         return programFile;
-    return slashed(programFolder) + QString::fromLatin1(StartNames::ProgramFileName);
+    return withTrailingSlashUnlessEmpty(programFolder) + QString::fromLatin1(StartNames::ProgramFileName);
 }
 
 QString DesktopPaths::companion() const
 {
-    return slashed(programFolder) + QString::fromLatin1(StartNames::CompanionFileName);
+    return withTrailingSlashUnlessEmpty(programFolder) + QString::fromLatin1(StartNames::CompanionFileName);
 }
 
 DesktopPaths currentDesktopPaths()

@@ -1,6 +1,7 @@
 // The about window: name, version and slogan, the author's details, and remarks mailed to the maker.
 #pragma once
 
+#include "platform/Help.h"
 #include "platform/Language.h"
 
 #include <QDialog>
@@ -28,8 +29,8 @@ public:
     using TimedNotice = std::function<void(
         int top, int left, int height, int width, const QString& first, const QString& second, int milliseconds)>;
 
-    static constexpr int kMainHelpTopic = 50000;
-    static constexpr int kAuthorHelpTopic = 50100;
+    static constexpr int kMainHelpTopic = HelpTopic::AboutWindow;
+    static constexpr int kAuthorHelpTopic = HelpTopic::Author;
 
     // The outcome of sending the remarks.
     enum MailResult

@@ -1,5 +1,6 @@
 #include "support/Boom.h"
 
+#include "platform/FolderPath.h"
 #include "platform/Volumes.h"
 
 #include <QCollator>
@@ -16,11 +17,6 @@ namespace {
 const QString kPlaceholderText = QStringLiteral("...");
 constexpr int kPlaceholderRole = Qt::UserRole + 1;
 
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 QString absoluteClean(const QString& path)
 {
     const QString p = QDir::fromNativeSeparators(path);
@@ -35,10 +31,10 @@ namespace BrowseDrives {
 
 QString driveOfPath(const QString& path, const QStringList& roots)
 {
-    const QString p = withSlash(absoluteClean(path));
+    const QString p = withTrailingSlash(absoluteClean(path));
     QString best = QStringLiteral("/");
     for (const QString& root : roots) {
-        const QString r = withSlash(root);
+        const QString r = withTrailingSlash(root);
         if (r.size() > best.size() && p.startsWith(r))
             best = r;
     }
@@ -80,7 +76,7 @@ QString TBoom::folderPath(const QTreeWidgetItem* item) const
 QString TBoom::Directory() const
 {
     const QTreeWidgetItem* item = currentItem();
-    return item ? withSlash(folderPath(item)) : m_drive;
+    return item ? withTrailingSlash(folderPath(item)) : m_drive;
 }
 
 bool TBoom::isPlaceholder(const QTreeWidgetItem* item)
@@ -128,7 +124,8 @@ void TBoom::GoToDirectory(const QString& path)
     root->setExpanded(true);
 
     QTreeWidgetItem* node = root;
-    const QStringList components = withSlash(target).mid(m_drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList components
+        = withTrailingSlash(target).mid(m_drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& component : components) {
         QTreeWidgetItem* match = nullptr;
         for (int i = 0; i < node->childCount() && !match; ++i) {

@@ -1,5 +1,6 @@
 #include "support/BrowseForm.h"
 
+#include "platform/FolderPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/Volumes.h"
 #include "support/AskDlg.h"
@@ -48,11 +49,6 @@ public:
         QComboBox::showPopup();
     }
 };
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 QIcon driveIcon(const QStyle* style, DriveKind kind)
 {
@@ -289,7 +285,7 @@ void TBrowseForm::FormPaint()
     }
 
     if (m_path.isEmpty())
-        m_path = withSlash(QDir::homePath());
+        m_path = withTrailingSlash(QDir::homePath());
     m_entryPath = m_path;
     m_shownDrive = BrowseDrives::driveOfPath(m_path, driveRoots());
     labelDrives();
@@ -310,8 +306,8 @@ void TBrowseForm::labelDrives()
     int selected = -1;
     for (const QString& root : driveRoots()) {
         const QString text = BrowseDrives::entryText(root, VolumeLabel(root));
-        m_driveCombo->addItem(driveIcon(style(), Volumes::driveKind(root)), text, withSlash(root));
-        if (withSlash(root) == m_shownDrive)
+        m_driveCombo->addItem(driveIcon(style(), Volumes::driveKind(root)), text, withTrailingSlash(root));
+        if (withTrailingSlash(root) == m_shownDrive)
             selected = m_driveCombo->count() - 1;
     }
     m_driveCombo->setCurrentIndex(selected);
@@ -502,13 +498,13 @@ void TBrowseForm::BtnOkClick()
             m_timedNotice(frame.top(), frame.left(), frame.height(), frame.width(),
                 pick(m_language, "Er zijn geen bwestanden gevonden.", "No files found."), QString(), 10000);
         }
-        m_path = withSlash(m_boom->Directory());
+        m_path = withTrailingSlash(m_boom->Directory());
         accept();
         return;
     }
     if (m_fileList->count() > 0 && m_fileList->selectedItems().isEmpty())
         m_fileList->setCurrentRow(0);
-    m_path = withSlash(m_boom->Directory());
+    m_path = withTrailingSlash(m_boom->Directory());
     if (m_fileMode) {
         QListWidgetItem* item = m_fileList->currentItem();
         if (!item || !item->isSelected()) {

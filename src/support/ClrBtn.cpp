@@ -1,5 +1,7 @@
 #include "support/ClrBtn.h"
 
+#include "platform/ColourRef.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -123,7 +125,13 @@ void TClrBtn::paintEvent(QPaintEvent*)
 
 QColor colourFromRef(quint32 ref)
 {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+    const ColourChannels c = colourChannels(ref);
+    return QColor(c.red, c.green, c.blue);
+}
+
+quint32 colourRefOf(const QColor& colour)
+{
+    return colourRef(colour.red(), colour.green(), colour.blue());
 }
 
 QColor windowColour()

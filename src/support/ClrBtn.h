@@ -36,8 +36,9 @@ private:
     bool m_hovering = false;
 };
 
-// A colour written as a Windows colour reference: red in the low byte, then green, then blue.
+// A colour written as a Windows colour reference (platform/ColourRef.h), and back.
 QColor colourFromRef(quint32 ref);
+quint32 colourRefOf(const QColor& colour);
 
 // The colours of the program's dialogs: window background, and the face of a button under the mouse.
 QColor windowColour();

@@ -1,6 +1,7 @@
 #include "support/FileCopy.h"
 
 #include "platform/FileTimes.h"
+#include "platform/FolderPath.h"
 #include "platform/Volumes.h"
 #include "support/SystemFacts.h"
 
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 thread_local int t_lastError = 0;
-
-QString folderWithSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 fs::path toPath(const QString& s)
 {
@@ -153,8 +149,8 @@ NewerResult copyIfNewer(const QString& source, const QString& destination, const
 void copyNewer(const QString& sourceFolder, const QString& destinationFolder, const QString& extension,
     QStringList* copied, QStringList* report)
 {
-    const QString from = folderWithSlash(sourceFolder);
-    const QString to = folderWithSlash(destinationFolder);
+    const QString from = withTrailingSlash(sourceFolder);
+    const QString to = withTrailingSlash(destinationFolder);
     const QStringList names = filesWithExtension(from, extension);
     if (names.isEmpty())
         return;
@@ -214,8 +210,8 @@ bool CopyFileByName(const QString& source, const QString& destination, bool fail
 void CopyAllFiles(
     const QString& sourceFolder, const QString& destinationFolder, const QString& extension, bool failIfExists)
 {
-    const QString from = folderWithSlash(sourceFolder);
-    const QString to = folderWithSlash(destinationFolder);
+    const QString from = withTrailingSlash(sourceFolder);
+    const QString to = withTrailingSlash(destinationFolder);
     if (!QDir().mkpath(to))
         return;
     const QStringList names = filesWithExtension(from, extension);

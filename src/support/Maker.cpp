@@ -1,5 +1,6 @@
 #include "support/Maker.h"
 
+#include "platform/FolderPath.h"
 #include "platform/SettingsStore.h"
 
 #include <QUrl>
@@ -13,20 +14,9 @@
 
 namespace Maker {
 
-namespace {
-
-QString withSlash(QString address)
-{
-    if (!address.endsWith(QLatin1Char('/')))
-        address += QLatin1Char('/');
-    return address;
-}
-
-} // namespace
-
 QString defaultAddress()
 {
-    return withSlash(QStringLiteral(KALVENTO_MAKER_ADDRESS));
+    return withTrailingSlash(QStringLiteral(KALVENTO_MAKER_ADDRESS));
 }
 
 bool isAcceptableAddress(const QString& address)
@@ -47,7 +37,7 @@ QString address(const SettingsStore& store)
     if (store.kind(QLatin1String(kAddressSetting)) == SettingsStore::Kind::Text) {
         const QString set = store.value(QLatin1String(kAddressSetting)).toString().trimmed();
         if (!set.isEmpty() && isAcceptableAddress(set))
-            return withSlash(set);
+            return withTrailingSlash(set);
     }
     return defaultAddress();
 }

@@ -1,6 +1,8 @@
 // Autostart entries as desktop entry files, NAME.desktop in $XDG_CONFIG_HOME/autostart/.
 #include "platform/Autostart.h"
 
+#include "platform/FolderPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,16 +11,9 @@
 
 namespace {
 
-QString slashed(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 QString entryFile(const QString& name, const QString& folder)
 {
-    return slashed(folder) + name + QStringLiteral(".desktop");
+    return withTrailingSlashUnlessEmpty(folder) + name + QStringLiteral(".desktop");
 }
 
 void setError(QString* error, const QString& text)
@@ -107,7 +102,7 @@ QString userFolder()
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (config.isEmpty())
         return {};
-    return slashed(config) + QStringLiteral("autostart/");
+    return withTrailingSlashUnlessEmpty(config) + QStringLiteral("autostart/");
 }
 
 QString argumentText(const QString& argument)

@@ -150,6 +150,8 @@ private slots:
     void openingSortsAndFocuses();
     void cellDrawing();
     void deleteRows();
+    void deleteCurrentRow_data();
+    void deleteCurrentRow();
     void addThroughDialog();
     void addFirstAlertCancelled();
     void addInvalidDateDropsRow();
@@ -328,6 +330,35 @@ void TestEditForm::deleteRows()
     QTest::keyClick(f.grid(), Qt::Key_Delete);
     QCOMPARE(f.list.gridRowCount(), 1);
     QCOMPARE(f.list.cell(AlertList::Message, 0), QStringLiteral("Message"));
+}
+
+void TestEditForm::deleteCurrentRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("current");
+    QTest::newRow("first") << 1 << QStringList {"dentist", "pay taxes"} << 1;
+    QTest::newRow("middle") << 2 << QStringList {"rent", "pay taxes"} << 2;
+    QTest::newRow("last") << 3 << QStringList {"rent", "dentist"} << 2;
+}
+
+void TestEditForm::deleteCurrentRow()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    QFETCH(int, current);
+    Fixture f;
+    f.fillThree(); // rent, dentist, pay taxes
+    f.open();
+    f.form.setCurrentRow(row);
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
+    QCOMPARE(f.messages(), left);
+    QCOMPARE(f.form.currentRow(), current);
+    QCOMPARE(f.form.highlightedRow(), current);
+    const QModelIndexList selected = f.grid()->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), current - 1);
+    QCOMPARE(f.pixel(current, AlertList::Message), QColor(Qt::blue));
 }
 
 void TestEditForm::addThroughDialog()

@@ -1,5 +1,6 @@
 // The alert list as a grid of text cells and as a Qt table model.
 #include "model/AlertList.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -18,6 +19,8 @@ private slots:
     void emptyForSave();
     void modelTester();
     void modelView();
+    void removeRows_data();
+    void removeRows();
 };
 
 void TestAlertList::headers_data()
@@ -132,6 +135,16 @@ void TestAlertList::modelTester()
     list.setCell(AlertList::FirstDate, 0, "Datum");
     list.clearRows();
     list.setGridRowCount(3);
+    list.setCell(AlertList::Message, 2, "last");
+    QVERIFY(list.removeRow(0));
+    QCOMPARE(list.cell(AlertList::Message, 1), QString("last"));
+    QVERIFY(list.removeRow(0));
+    // The one empty row of a file without records, then the header alone.
+    list.setGridRowCount(2);
+    QVERIFY(list.removeRows(0, 1));
+    QCOMPARE(list.gridRowCount(), 1);
+    QVERIFY(!list.removeRow(0));
+    list.setGridRowCount(2);
 }
 
 void TestAlertList::modelView()
@@ -153,6 +166,107 @@ void TestAlertList::modelView()
     // The same text again changes nothing.
     list.setCell(AlertList::Ahead, 1, "7");
     QCOMPARE(changed.count(), 1);
+}
+
+namespace {
+
+QStringList texts(const AlertList::Row& row)
+{
+    return QStringList(row.begin(), row.end());
+}
+
+QStringList cellsOf(const AlertList& list, int gridRow)
+{
+    QStringList out;
+    for (int c = 0; c < AlertList::kColumns; ++c)
+        out << list.cell(c, gridRow);
+    return out;
+}
+
+} // namespace
+
+void TestAlertList::removeRows_data()
+{
+    QTest::addColumn<bool>("fromRecords");
+    QTest::addColumn<int>("alerts");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QList<int>>("kept"); // the alerts left, by their place before
+
+    struct Case
+    {
+        const char* name;
+        int alerts, row, count;
+        bool removed;
+        QList<int> kept;
+    };
+    const Case cases[] = {
+        {"first", 3, 0, 1, true, {1, 2}},
+        {"middle", 3, 1, 1, true, {0, 2}},
+        {"last", 3, 2, 1, true, {0, 1}},
+        {"only row", 1, 0, 1, true, {}},
+        {"two in the middle", 4, 1, 2, true, {0, 3}},
+        {"all rows", 3, 0, 3, true, {}},
+        {"past the end", 3, 2, 2, false, {0, 1, 2}},
+        {"negative row", 3, -1, 1, false, {0, 1, 2}},
+        {"no rows", 3, 1, 0, false, {0, 1, 2}},
+        {"empty list", 0, 0, 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool fromRecords : {false, true}) {
+            QTest::addRow("%s, %s", c.name, fromRecords ? "records" : "texts")
+                << fromRecords << c.alerts << c.row << c.count << c.removed << c.kept;
+        }
+    }
+}
+
+void TestAlertList::removeRows()
+{
+    QFETCH(bool, fromRecords);
+    QFETCH(int, alerts);
+    QFETCH(int, row);
+    QFETCH(int, count);
+    QFETCH(bool, removed);
+    QFETCH(QList<int>, kept);
+
+    // Every cell differs from alert to alert, so a row put together from two alerts shows.
+    AlertRecords records(TestSupport::englishDates());
+    for (int i = 0; i < alerts; ++i) {
+        records.append(records.addFirstDay(45406 + 40 * i), i % 2 ? "EM" : "EY", static_cast<quint16>(i + 1),
+            0x10 * (i + 1), QByteArray(1, static_cast<char>('a' + i)));
+    }
+    std::vector<AlertList::Row> before;
+    for (size_t i = 0; i < records.size(); ++i)
+        before.push_back(records.cellTexts(records[i]));
+    AlertList list;
+    if (fromRecords)
+        list.setRecords(std::move(records));
+    else
+        list.setRows(std::vector<AlertList::Row>(before));
+
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy gone(&list, &QAbstractItemModel::rowsRemoved);
+    QCOMPARE(list.removeRows(row, count), removed);
+    QCOMPARE(gone.count(), removed ? 1 : 0);
+    if (removed) {
+        QCOMPARE(gone.first().at(1).toInt(), row);
+        QCOMPARE(gone.first().at(2).toInt(), row + count - 1);
+    }
+
+    QCOMPARE(list.gridRowCount(), kept.size() + 1);
+    QCOMPARE(list.rowCount(), kept.size());
+    QCOMPARE(cellsOf(list, 0), texts(AlertList::headerTexts(Language::English)));
+    for (int r = 0; r < kept.size(); ++r) {
+        const AlertList::Row& was = before[static_cast<size_t>(kept[r])];
+        QCOMPARE(cellsOf(list, r + 1), texts(was));
+        // A moved row is still the record it was read from.
+        const AlertRecords::Record* record = list.record(r + 1);
+        QCOMPARE(record != nullptr, fromRecords);
+        if (record)
+            QCOMPARE(texts(list.records().cellTexts(*record)), texts(was));
+    }
+    QCOMPARE(list.isEmptyForSave(), kept.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAlertList)
