@@ -256,11 +256,11 @@ void TEditForm::createControls()
     m_statusPanel->setFrameShape(QFrame::StyledPanel);
     auto* status = new QVBoxLayout(m_statusPanel);
     status->setContentsMargins(4, 4, 4, 4);
-    m_label1 = new QLabel(statusText(), m_statusPanel);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setWordWrap(true);
-    status->addWidget(m_label1);
+    m_statusLabel = new QLabel(statusText(), m_statusPanel);
+    m_statusLabel->setObjectName(QStringLiteral("Label1"));
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setWordWrap(true);
+    status->addWidget(m_statusLabel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

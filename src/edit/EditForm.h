@@ -104,7 +104,7 @@ private:
     QPushButton* m_cancelBtn = nullptr;
     QPushButton* m_helpBtn = nullptr;
     QFrame* m_statusPanel = nullptr;
-    QLabel* m_label1 = nullptr;
+    QLabel* m_statusLabel = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_addnewAlert = nullptr;
     QAction* m_editAlert = nullptr;

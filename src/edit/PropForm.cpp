@@ -123,32 +123,32 @@ TPropForm::TPropForm(
 
 void TPropForm::createControls()
 {
-    m_groupBox1 = named<QGroupBox>(this, "GroupBox1");
-    auto* whenLayout = new QVBoxLayout(m_groupBox1);
+    m_whenGroup = named<QGroupBox>(this, "GroupBox1");
+    auto* whenLayout = new QVBoxLayout(m_whenGroup);
     for (int i = 0; i < kWhenCount; ++i) {
-        auto* radio = named<QRadioButton>(m_groupBox1, kWhenCaptions[static_cast<size_t>(i)].name);
+        auto* radio = named<QRadioButton>(m_whenGroup, kWhenCaptions[static_cast<size_t>(i)].name);
         m_whenRadios[static_cast<size_t>(i)] = radio;
         whenLayout->addWidget(radio);
     }
 
-    m_groupBox2 = named<QGroupBox>(this, "GroupBox2");
-    m_spinEdit = named<QSpinBox>(m_groupBox2, "SpinEdit");
+    m_aheadGroup = named<QGroupBox>(this, "GroupBox2");
+    m_spinEdit = named<QSpinBox>(m_aheadGroup, "SpinEdit");
     m_spinEdit->setRange(0, 31);
-    m_defaultBtn = named<QPushButton>(m_groupBox2, "DefaultBtn");
+    m_defaultBtn = named<QPushButton>(m_aheadGroup, "DefaultBtn");
     m_defaultBtn->setAutoDefault(false);
-    m_speedInfo = named<QToolButton>(m_groupBox2, "SpeedInfo");
+    m_speedInfo = named<QToolButton>(m_aheadGroup, "SpeedInfo");
     m_speedInfo->setText(QStringLiteral("?"));
-    auto* aheadLayout = new QHBoxLayout(m_groupBox2);
+    auto* aheadLayout = new QHBoxLayout(m_aheadGroup);
     aheadLayout->addWidget(m_spinEdit);
     aheadLayout->addWidget(m_defaultBtn);
     aheadLayout->addWidget(m_speedInfo);
 
-    m_groupBox3 = named<QGroupBox>(this, "GroupBox3");
-    m_dateEdit = named<QLineEdit>(m_groupBox3, "DateEdit");
+    m_dateGroup = named<QGroupBox>(this, "GroupBox3");
+    m_dateEdit = named<QLineEdit>(m_dateGroup, "DateEdit");
     m_dateEdit->installEventFilter(this);
-    m_nowBtn = named<QPushButton>(m_groupBox3, "NowBtn");
+    m_nowBtn = named<QPushButton>(m_dateGroup, "NowBtn");
     m_nowBtn->setAutoDefault(false);
-    auto* dateLayout = new QHBoxLayout(m_groupBox3);
+    auto* dateLayout = new QHBoxLayout(m_dateGroup);
     dateLayout->addWidget(m_dateEdit, 1);
     dateLayout->addWidget(m_nowBtn);
 
@@ -181,8 +181,8 @@ void TPropForm::createControls()
     m_helpBtn->setAutoDefault(false);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(m_groupBox2);
-    right->addWidget(m_groupBox3);
+    right->addWidget(m_aheadGroup);
+    right->addWidget(m_dateGroup);
     right->addWidget(m_colorBox);
     right->addStretch();
 
@@ -193,7 +193,7 @@ void TPropForm::createControls()
     buttons->addWidget(m_helpBtn);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(m_groupBox1, 0, 0);
+    grid->addWidget(m_whenGroup, 0, 0);
     grid->addLayout(right, 0, 1);
     grid->addWidget(m_propMemo, 1, 0, 1, 2);
     grid->addLayout(buttons, 2, 0, 1, 2);
@@ -223,16 +223,16 @@ void TPropForm::setTexts()
 {
     const Language l = m_language;
     setWindowTitle(caption());
-    m_groupBox1->setTitle(pick(l, " Wanneer waarschuwen ", " When to Alert "));
+    m_whenGroup->setTitle(pick(l, " Wanneer waarschuwen ", " When to Alert "));
     for (int i = 0; i < kWhenCount; ++i) {
         const WhenCaption& c = kWhenCaptions[static_cast<size_t>(i)];
         m_whenRadios[static_cast<size_t>(i)]->setText(pick(l, c.dutch, c.english));
     }
-    m_groupBox2->setTitle(pick(l, " Aantal dagen vooraf ", " Nr. of days ahead "));
+    m_aheadGroup->setTitle(pick(l, " Aantal dagen vooraf ", " Nr. of days ahead "));
     m_defaultBtn->setText(pick(l, "Standaard", "Default"));
     m_speedInfo->setToolTip(pick(l, "Het Aantal Dagen Vooraf kan hier per regel worden ingesteld.",
         "The Number of Days Before can be entered here."));
-    m_groupBox3->setTitle(pick(l, " Datum 1e Gebeurtenis ", " Date of first Event "));
+    m_dateGroup->setTitle(pick(l, " Datum 1e Gebeurtenis ", " Date of first Event "));
     m_dateEdit->setToolTip(QStringLiteral("Doubleclick for Calendar"));
     m_nowBtn->setText(pick(l, "Vandaag", "Now"));
     m_colorBox->setTitle(pick(l, " Kleur ", " Color "));

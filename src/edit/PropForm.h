@@ -121,13 +121,13 @@ private:
     int m_row = 1;
     quint32 m_sampleColour = 0;
 
-    QGroupBox* m_groupBox1 = nullptr;
+    QGroupBox* m_whenGroup = nullptr;
     std::array<QRadioButton*, kWhenCount> m_whenRadios {};
-    QGroupBox* m_groupBox2 = nullptr;
+    QGroupBox* m_aheadGroup = nullptr;
     QSpinBox* m_spinEdit = nullptr;
     QPushButton* m_defaultBtn = nullptr;
     QToolButton* m_speedInfo = nullptr;
-    QGroupBox* m_groupBox3 = nullptr;
+    QGroupBox* m_dateGroup = nullptr;
     QLineEdit* m_dateEdit = nullptr;
     QPushButton* m_nowBtn = nullptr;
     QGroupBox* m_colorBox = nullptr;
