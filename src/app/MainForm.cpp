@@ -36,14 +36,13 @@
 
 namespace {
 
-const char* const kHelpTopic = "helpTopic";
 constexpr int kSpeedPanelHeight = 38;
 constexpr int kGaugePanelHeight = 34;
 
 int helpTopicOf(const QObject* object)
 {
     for (; object; object = object->parent()) {
-        const QVariant topic = object->property(kHelpTopic);
+        const QVariant topic = object->property(HelpTopic::kProperty);
         if (topic.isValid())
             return topic.toInt();
     }
@@ -87,7 +86,7 @@ QToolButton* TMainForm::addSpeedButton(const char* name, const QString& hint, in
     button->setAccessibleName(hint);
     button->setFocusPolicy(Qt::TabFocus);
     if (helpTopic)
-        button->setProperty(kHelpTopic, helpTopic);
+        button->setProperty(HelpTopic::kProperty, helpTopic);
     button->installEventFilter(this);
     return button;
 }
@@ -104,13 +103,13 @@ void TMainForm::FormCreate()
         MessageBox::message(nullptr, QStringLiteral("Help file not found\r") + m_helpFile);
     }
 
-    setProperty(kHelpTopic, HelpTopic::MainWindow);
+    setProperty(HelpTopic::kProperty, HelpTopic::MainWindow);
     setFont(programFont(14));
     setAutoFillBackground(true);
 
     m_speedPanel = new QWidget(this);
     m_speedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    m_speedPanel->setProperty(kHelpTopic, HelpTopic::Toolbar);
+    m_speedPanel->setProperty(HelpTopic::kProperty, HelpTopic::Toolbar);
     m_speedRead = addSpeedButton(
         "SpeedRead", nl ? QStringLiteral("Lees Gegevens") : QStringLiteral("Read Data"), HelpTopic::ReadData);
     m_speedEdit = addSpeedButton(
@@ -147,7 +146,7 @@ void TMainForm::FormCreate()
     m_dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_memo->setObjectName(QStringLiteral("AlertMemo"));
-    m_memo->setProperty(kHelpTopic, HelpTopic::AlertBox);
+    m_memo->setProperty(HelpTopic::kProperty, HelpTopic::AlertBox);
 
     m_gaugePanel = new QWidget(this);
     m_gaugePanel->setObjectName(QStringLiteral("GaugePanel"));
@@ -164,19 +163,19 @@ void TMainForm::FormCreate()
     m_statusPanel->setObjectName(QStringLiteral("StatusPanel"));
     m_statusPanel->setFrameShape(QFrame::Panel);
     m_statusPanel->setFrameShadow(QFrame::Sunken);
-    m_statusPanel->setProperty(kHelpTopic, HelpTopic::StatusBar);
+    m_statusPanel->setProperty(HelpTopic::kProperty, HelpTopic::StatusBar);
 
     m_infoPopup = new QMenu(this);
     m_infoPopup->setObjectName(QStringLiteral("InfoPopup"));
     QAction* help = m_infoPopup->addAction(QStringLiteral("&Help"), this, &TMainForm::HelpClick);
     help->setObjectName(QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setProperty(kHelpTopic, HelpTopic::Help);
+    help->setProperty(HelpTopic::kProperty, HelpTopic::Help);
     m_infoPopup->addSeparator();
     m_about = m_infoPopup->addAction(nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."), this,
         &TMainForm::AboutClick);
     m_about->setObjectName(QStringLiteral("About"));
-    m_about->setProperty(kHelpTopic, HelpTopic::About);
+    m_about->setProperty(HelpTopic::kProperty, HelpTopic::About);
     m_about->setEnabled(false);
 
     m_backUpPopup = new QMenu(this);
@@ -389,7 +388,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::SpeedMouseDown(QToolButton* button)
 {
-    const int topic = button->property(kHelpTopic).toInt();
+    const int topic = button->property(HelpTopic::kProperty).toInt();
     if (!topic && button != m_speedSave)
         return;
     stopShutOff();

@@ -23,7 +23,6 @@
 
 namespace {
 
-const char* const kHelpTopicProperty = "helpTopic";
 constexpr int kWeekRows = 6;
 constexpr int kCellWidth = 34;
 constexpr int kCellHeight = 22;
@@ -41,7 +40,7 @@ QLabel* panel(QWidget* parent, const char* name)
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     p->setAlignment(Qt::AlignCenter);
     p->setMinimumWidth(48);
-    p->setProperty(kHelpTopicProperty, TCalendarDlg::kHelpTopic);
+    p->setProperty(HelpTopic::kProperty, TCalendarDlg::kHelpTopic);
     return p;
 }
 
@@ -62,10 +61,10 @@ QWidget* upDown(QWidget* parent, const char* name, QToolButton*& up, QToolButton
     for (QToolButton* b : {up, down}) {
         b->setFixedSize(18, 12);
         b->setAutoRepeat(true);
-        b->setProperty(kHelpTopicProperty, TCalendarDlg::kHelpTopic);
+        b->setProperty(HelpTopic::kProperty, TCalendarDlg::kHelpTopic);
         layout->addWidget(b);
     }
-    box->setProperty(kHelpTopicProperty, TCalendarDlg::kHelpTopic);
+    box->setProperty(HelpTopic::kProperty, TCalendarDlg::kHelpTopic);
     return box;
 }
 
@@ -85,7 +84,7 @@ TCalendarDlg::TCalendarDlg(Language language, const LocaleDates& dates, const Cl
     setObjectName(QStringLiteral("CalendarDlg"));
     setFont(programFont());
     setModal(true);
-    setProperty(kHelpTopicProperty, kHelpTopic);
+    setProperty(HelpTopic::kProperty, kHelpTopic);
     createControls();
     applyWindowColours(this);
     setTexts();
@@ -134,7 +133,7 @@ void TCalendarDlg::createControls()
     m_calendar->setSelectionMode(QAbstractItemView::SingleSelection);
     m_calendar->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_calendar->setTabKeyNavigation(false);
-    m_calendar->setProperty(kHelpTopicProperty, kHelpTopic);
+    m_calendar->setProperty(HelpTopic::kProperty, kHelpTopic);
     m_calendar->installEventFilter(this);
 
     m_labelTime = named<QLabel>(this, "LabelTime");
@@ -145,7 +144,7 @@ void TCalendarDlg::createControls()
     m_spinSeconde = named<QSpinBox>(this, "SpinSeconde");
     m_spinSeconde->setRange(0, 59);
     for (QSpinBox* s : {m_spinUur, m_spinMinuut, m_spinSeconde}) {
-        s->setProperty(kHelpTopicProperty, kHelpTopic);
+        s->setProperty(HelpTopic::kProperty, kHelpTopic);
         s->setAlignment(Qt::AlignRight);
     }
     m_labelTime->setBuddy(m_spinUur);

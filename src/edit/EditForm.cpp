@@ -180,7 +180,7 @@ void TEditForm::createControls()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setFont(programFont(14));
-    setProperty("helpTopic", kHelpTopic);
+    setProperty(HelpTopic::kProperty, kHelpTopic);
 
     m_toolBar = new QWidget(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));

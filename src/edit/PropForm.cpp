@@ -32,7 +32,6 @@
 
 namespace {
 
-const char* const kHelpTopicProperty = "helpTopic";
 
 template <typename T> T* named(QWidget* parent, const char* name)
 {
@@ -109,7 +108,7 @@ TPropForm::TPropForm(
     setObjectName(QStringLiteral("PropForm"));
     setFont(programFont());
     setModal(true);
-    setProperty(kHelpTopicProperty, kHelpTopic);
+    setProperty(HelpTopic::kProperty, kHelpTopic);
     createControls();
     applyWindowColours(this);
     setTexts();

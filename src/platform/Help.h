@@ -29,6 +29,8 @@ enum Topic : int
     WordOrderWindow = 70000,
     Translation = 70100,
 };
+// The widget property that holds a window's or control's topic, for F1 and right clicks.
+inline constexpr char kProperty[] = "helpTopic";
 } // namespace HelpTopic
 
 class HelpService

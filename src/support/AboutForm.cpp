@@ -22,7 +22,6 @@
 namespace {
 
 const QString kProgramName = QStringLiteral("Kalvento");
-const char* const kHelpTopicProperty = "helpTopic";
 const QString kLineBreak = QStringLiteral("%0D%0A");
 constexpr int kClientWidth = 400;
 constexpr int kClientHeight = 270;
@@ -79,7 +78,7 @@ QUrl addressAsWritten(const QString& text)
 int helpTopicOf(const QObject* object)
 {
     for (; object; object = object->parent()) {
-        const QVariant topic = object->property(kHelpTopicProperty);
+        const QVariant topic = object->property(HelpTopic::kProperty);
         if (topic.isValid())
             return topic.toInt();
     }
@@ -149,7 +148,7 @@ void TAboutForm::createControls()
 
     m_mainPanel = named<QFrame>(this, "MainPanel");
     m_mainPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_mainPanel->setProperty(kHelpTopicProperty, kMainHelpTopic);
+    m_mainPanel->setProperty(HelpTopic::kProperty, kMainHelpTopic);
 
     m_nameLabel = named<QLabel>(m_mainPanel, "NameLabel");
     QFont nameFont = programFont(24);
@@ -207,7 +206,7 @@ void TAboutForm::createControls()
     m_authorMemo->setReadOnly(true);
     m_authorMemo->setAcceptRichText(false);
     m_authorMemo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    m_authorMemo->setProperty(kHelpTopicProperty, kAuthorHelpTopic);
+    m_authorMemo->setProperty(HelpTopic::kProperty, kAuthorHelpTopic);
     m_authorOkBtn = button(m_authorPanel, "OKBtn1", QStringLiteral("OK"));
 
     auto* author = new QVBoxLayout(m_authorPanel);
