@@ -89,8 +89,10 @@ void TestWindowFaults::reviewSaveFails()
     QFETCH(int, limitIndex);
     if (!Faults::available(kind))
         QSKIP("this fault cannot be made here: a refused rename needs root, a read-only folder a user other than root");
-    QTemporaryDir root;
-    QVERIFY(Faults::openToAll(root.path()));
+    const TestSupport::SharedTempDir root;
+    QVERIFY(root.isValid());
+    if (Faults::writerIsNobody(kind) && !root.reachableByOthers())
+        QSKIP(Faults::kNobodyCannotReach);
     const QString folder = root.path() + "/review/";
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "review.txt";
