@@ -28,7 +28,8 @@
 
 Application::Application(const Options& options, Language language)
     : m_language(language), m_settings(LoadSettings(m_store, language, [] { return SystemInfo::defaultDataFolder(); })),
-      m_list(language), m_dates(LocaleDates::system()), m_help(language),
+      m_list(language), m_clock(options.clock ? *options.clock : m_systemClock), m_dates(LocaleDates::system()),
+      m_help(language),
       m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
 {
     TMainForm::Core core { m_list, m_phrases, m_settings, m_store, m_state, m_clock, m_dates, m_language, m_help,

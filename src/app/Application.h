@@ -39,6 +39,7 @@ public:
     {
         QStringList arguments; // the parameters, without the program
         bool quitAfterPaint = false;
+        const Clock* clock = nullptr; // the system clock when none is given
     };
 
     Application(const Options& options, Language language);
@@ -57,7 +58,8 @@ private:
     AlertList m_list;
     PhraseTable m_phrases;
     RunState m_state;
-    SystemClock m_clock;
+    SystemClock m_systemClock;
+    const Clock& m_clock;
     LocaleDates m_dates;
     ChmHelpService m_help;
     std::unique_ptr<SoundPlayer> m_sound;

@@ -20,6 +20,21 @@ QString dataPath(const QString& name);
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// Sets (or with set false removes) an environment variable while it lives, then puts back what was there.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value, bool set = true);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 // A folder of its own directly in the temporary folder that all users share, with the given mode, for a
 // test that acts as another user: the test's own TMPDIR lets no one else in. Removed with what it holds.
 class SharedTempDir

@@ -29,13 +29,16 @@ using namespace TestSupport;
 
 namespace {
 
+// The day the program runs on.
+const QDate kToday(2026, 12, 7);
+
 // One alert for tomorrow.
 void writeAlertFile(const QString& path, const QString& message)
 {
     const LocaleDates dates = LocaleDates::system();
     AlertList alerts(Language::English);
     alerts.setGridRowCount(2);
-    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(QDate::currentDate().addDays(1)));
+    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(kToday.addDays(1)));
     alerts.setCell(AlertList::When, 1, QStringLiteral("O"));
     alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
     alerts.setCell(AlertList::Message, 1, message);
@@ -67,6 +70,7 @@ private:
     void start(Language language);
 
     std::unique_ptr<QTemporaryDir> m_home;
+    FixedClock m_clock {QDateTime(kToday, QTime(9, 0))};
     std::unique_ptr<Application> m_app;
 };
 
@@ -97,7 +101,9 @@ void TestApplication::start(Language language)
     m_app.reset();
     // The build puts the help files beside this test, as beside the program.
     MessageBox::clearNextAnswers();
-    m_app = std::make_unique<Application>(Application::Options {}, language);
+    Application::Options options;
+    options.clock = &m_clock;
+    m_app = std::make_unique<Application>(options, language);
     QCOMPARE(MessageBox::lastText(), QString());
     QSignalSpy finished(&m_app->mainForm(), &TMainForm::startupFinished);
     m_app->show();

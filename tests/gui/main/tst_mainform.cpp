@@ -195,7 +195,9 @@ void TestMainForm::showsAlertsInTheirColours()
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Kalvento, version 2.21c [KalventoE.dat]"));
     QVERIFY(run.state.dataLoaded);
     QVERIFY(!run.find<QToolButton>("SpeedSave")->isEnabled());
-    run.form->grab().save(QDir::tempPath() + "/kalvento-mainform.png");
+    // A picture to look at, made only when asked for.
+    if (const QString folder = qEnvironmentVariable("KALVENTO_SCREENSHOTS"); !folder.isEmpty())
+        QVERIFY(run.form->grab().save(folder + "/kalvento-mainform.png"));
 }
 
 void TestMainForm::toolbar_data()

@@ -504,7 +504,7 @@ void TestBrowseForm::newFolderUnsafeName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("path") << "../../Ergens";
     QTest::newRow("two levels") << "a/b";
-    QTest::newRow("absolute") << "/tmp/Ergens";
+    QTest::newRow("absolute") << QDir::tempPath() + "/Ergens";
     QTest::newRow("parent") << "..";
     QTest::newRow("itself") << ".";
 }

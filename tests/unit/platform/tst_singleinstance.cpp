@@ -1,6 +1,7 @@
 // Where this user's instance listens (a private runtime folder, never the shared temporary folder) and the
 // check for a running instance.
 #include "platform/SingleInstance.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,35 +64,9 @@ int modeOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-// Sets a variable for the test's lifetime and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value, bool set = true)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (set)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 } // namespace
+
+using TestSupport::ScopedEnv;
 
 Q_DECLARE_METATYPE(Folder)
 Q_DECLARE_METATYPE(Chosen)
