@@ -8,16 +8,6 @@
 
 namespace TestSupport {
 
-class RecordingMemo final : public AlertSink
-{
-public:
-    void clearAlerts() override { lines.clear(); }
-    void appendAlertLine(const QString& text, quint32) override { lines << text; }
-    void moveCaretToStart() override { }
-    int alertLineCount() const override { return static_cast<int>(lines.size()); }
-    QStringList lines;
-};
-
 class RecordingUi final : public SessionUi
 {
 public:

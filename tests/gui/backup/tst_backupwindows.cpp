@@ -1,11 +1,10 @@
 // Making a backup into a dated folder and restoring chosen files, driven through the windows.
 #include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 #include "backup/Backup.h"
 #include "backup/LeesBackupForm.h"
 #include "backup/SchrijfBackupForm.h"
-#include "platform/Clock.h"
-#include "platform/SettingsStore.h"
 #include "settings/Settings.h"
 #include "support/Boom.h"
 #include "support/BrowseForm.h"
@@ -22,21 +21,11 @@ using namespace TestSupport;
 
 namespace {
 
-struct Notice
-{
-    QRect over;
-    QString first, second;
-    int milliseconds = 0;
-};
-
 struct Fixture
 {
     explicit Fixture(Language language = Language::English)
         : language(language), browse(language, store),
-          context { language, store, settings, clock, [this] { return &browse; },
-              [this](int top, int left, int height, int width, const QString& first, const QString& second, int ms) {
-                  notices.append({ QRect(left, top, width, height), first, second, ms });
-              } }
+          context { language, store, settings, clock, [this] { return &browse; }, recordNotices(notices) }
     {
         settings.dataFolder = path("data/");
         QDir().mkpath(settings.dataFolder);

@@ -5,17 +5,15 @@
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
 #include "help/HelpViewer.h"
-#include "model/DataFile.h"
-#include "model/DateText.h"
 #include "settings/OptionsForm.h"
 #include "support/BrowseForm.h"
 #include "support/DialogDriver.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QAction>
 #include <QDialog>
 #include <QListWidget>
@@ -42,10 +40,7 @@ void writeAlertFile(const QString& path, const QString& message)
     alerts.setCell(AlertList::When, 1, QStringLiteral("O"));
     alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
     alerts.setCell(AlertList::Message, 1, message);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(DataFile::write(buffer, alerts, DateText(dates, Language::English), 30));
-    QVERIFY(writeFile(path, buffer.data()));
+    QVERIFY(writeDataFile(path, alerts, dates));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 // The real program: a second start, the start at login with nothing due, the benchmark option, and another
 // user who listens where an instance of ours used to.
+#include "support/Records.h"
 #include "support/TestSupport.h"
 #include "model/DataFile.h"
-#include "model/DateText.h"
 #include "platform/SingleInstance.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,11 +132,7 @@ void TestProgram::initTestCase()
     list.setCell(AlertList::When, 1, "O");
     list.setCell(AlertList::Ahead, 1, "1");
     list.setCell(AlertList::Message, 1, "Far away");
-    const LocaleDates dates = englishDates("d-M-yyyy");
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(DataFile::write(buffer, list, DateText(dates, Language::English), 30));
-    QVERIFY(writeFile(m_dir.filePath("data/Kalvento/KalventoE.dat"), buffer.data()));
+    QVERIFY(writeDataFile(m_dir.filePath("data/Kalvento/KalventoE.dat"), list, englishDates("d-M-yyyy")));
 }
 
 QProcessEnvironment TestProgram::environment() const

@@ -6,7 +6,6 @@
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
-#include "platform/Help.h"
 #include "support/DialogDriver.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
@@ -21,12 +20,6 @@
 using namespace Reliability;
 
 namespace {
-
-class NoHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString&, int) override { return true; }
-};
 
 struct Windows
 {
@@ -49,7 +42,7 @@ struct Windows
     DateText dates {locale, Language::English};
     Settings settings;
     RunState state;
-    NoHelp help;
+    TestSupport::RecordingHelp help;
     AlertList list;
     TCalendarDlg calendar {Language::English, locale, clock};
     TPropForm prop {Language::English, list, dates, settings, calendar};
