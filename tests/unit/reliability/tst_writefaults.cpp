@@ -427,7 +427,7 @@ void TestWriteFaults::cliAddFails()
     const TestSupport::SharedTempDir root;
     QVERIFY(root.isValid());
     const bool nobody = fault != Fault::FileSizeLimit;
-    if (nobody && geteuid() == 0 && !root.reachableByOthers())
+    if (Faults::writerIsNobody(kind) && !root.reachableByOthers())
         QSKIP(Faults::kNobodyCannotReach);
     // The built program may lie in a folder that only its owner may enter.
     const QString cli = TestSupport::copyProgram(QStringLiteral(KALVENTO_CLI_PATH), root.filePath("bin"));
@@ -469,7 +469,7 @@ void TestWriteFaults::settingsFailureIsShownOnce()
         QSKIP("root cannot act as another user here");
     const TestSupport::SharedTempDir root;
     QVERIFY(root.isValid());
-    if (!root.reachableByOthers())
+    if (Faults::writerIsNobody(Faults::Kind::ReadOnlyFolder) && !root.reachableByOthers())
         QSKIP(Faults::kNobodyCannotReach);
     const QString config = root.path() + "/config/";
     const QString folder = root.path() + "/data/";
