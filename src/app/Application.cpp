@@ -30,7 +30,8 @@
 
 Application::Application(const Options& options, Language language)
     : m_language(language), m_settings(LoadSettings(m_store, language, [] { return SystemInfo::defaultDataFolder(); })),
-      m_list(language), m_dates(LocaleDates::system()), m_help(language),
+      m_list(language), m_clock(options.clock ? *options.clock : m_systemClock), m_dates(LocaleDates::system()),
+      m_help(language),
       m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
 {
     m_memo = new AlertMemo;

@@ -40,6 +40,7 @@ public:
     {
         QStringList arguments; // the parameters, without the program
         bool quitAfterPaint = false;
+        const Clock* clock = nullptr; // the system clock when none is given
     };
 
     Application(const Options& options, Language language);
@@ -57,7 +58,8 @@ private:
     Settings m_settings;
     AlertList m_list;
     PhraseTable m_phrases;
-    SystemClock m_clock;
+    SystemClock m_systemClock;
+    const Clock& m_clock;
     LocaleDates m_dates;
     // Made without a parent; the main window takes it as its child.
     AlertMemo* m_memo = nullptr;

@@ -88,9 +88,10 @@ int main(int argc, char** argv)
         }
     }
 
-    InstanceServer server(singleInstanceName());
-    // Without a server of its own the program still runs; it only cannot be raised by a second start.
-    if (!server.listen() && InstanceServer::askRunningInstance(server.name()))
+    InstanceServer server(singleInstancePath());
+    // Without a server of its own (or a private folder for one) the program still runs; it only cannot be
+    // raised by a second start.
+    if (!server.name().isEmpty() && !server.listen() && InstanceServer::askRunningInstance(server.name()))
         return 0;
 
     const Language language = LanguageDetect::fromEnvironment();

@@ -2,22 +2,13 @@
 #pragma once
 
 #include "session/AlertSession.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <QObject>
 #include <QStringList>
 
 namespace TestSupport {
-
-class RecordingMemo final : public AlertSink
-{
-public:
-    void clearAlerts() override { lines.clear(); }
-    void appendAlertLine(const QString& text, quint32) override { lines << text; }
-    void moveCaretToStart() override { }
-    int alertLineCount() const override { return static_cast<int>(lines.size()); }
-    QStringList lines;
-};
 
 // What an alert session tells whoever shows it.
 class SessionRecorder final : public QObject

@@ -1,4 +1,4 @@
-// Helpers shared by the tests: fixed clocks, locales and fixture files.
+// Helpers shared by the tests: fixed clocks, locales, fixture files and folders that other users can reach.
 #pragma once
 
 #include "platform/LocaleDates.h"
@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace TestSupport {
 
@@ -18,5 +19,40 @@ LocaleDates dutchDates(const QString& shortPattern = QStringLiteral("d-M-yyyy"))
 QString dataPath(const QString& name);
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Sets (or with set false removes) an environment variable while it lives, then puts back what was there.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value, bool set = true);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// A folder of its own directly in the temporary folder that all users share, with the given mode, for a
+// test that acts as another user: the test's own TMPDIR lets no one else in. Removed with what it holds.
+class SharedTempDir
+{
+public:
+    explicit SharedTempDir(int mode = 0755);
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // Every folder on the way lets others pass, so that "nobody" reaches what is inside.
+    bool reachableByOthers() const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// A copy of a program in the folder, runnable by everyone; its path, or "" when it could not be made.
+QString copyProgram(const QString& program, const QString& folder);
 
 } // namespace TestSupport

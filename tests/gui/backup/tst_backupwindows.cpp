@@ -1,11 +1,10 @@
 // Making a backup into a dated folder and restoring chosen files, driven through the windows.
 #include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 #include "backup/Backup.h"
 #include "backup/LeesBackupForm.h"
 #include "backup/SchrijfBackupForm.h"
-#include "platform/Clock.h"
-#include "platform/SettingsStore.h"
 #include "settings/Settings.h"
 #include "support/Boom.h"
 #include "support/BrowseForm.h"
@@ -22,24 +21,15 @@ using namespace TestSupport;
 
 namespace {
 
-struct Notice
-{
-    QRect over;
-    QString first, second;
-    int milliseconds = 0;
-};
-
 struct Fixture
 {
     explicit Fixture(Language language = Language::English)
         : language(language), browse(language, store),
-          context { language, store, settings, clock, [this] { return &browse; },
-              [this](int top, int left, int height, int width, const QString& first, const QString& second, int ms) {
-                  notices.append({ QRect(left, top, width, height), first, second, ms });
-              } }
+          context { language, store, settings, clock, [this] { return &browse; }, recordNotices(notices) }
     {
         settings.dataFolder = path("data/");
         QDir().mkpath(settings.dataFolder);
+        QDir().mkpath(path("home"));
         QDir().mkpath(path("chosen"));
         mainWindow.setGeometry(100, 100, 700, 400);
         writeData("KalventoE.dat", "alerts");
@@ -50,11 +40,15 @@ struct Fixture
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
     void writeData(const QString& name, const QByteArray& bytes, int ageSeconds = 3600)
     {
-        const QString file = settings.dataFolder + name;
+        writeAged(settings.dataFolder + name, bytes, ageSeconds);
+    }
+    // A file last written `ageSeconds` before the fixture's clock.
+    void writeAged(const QString& file, const QByteArray& bytes, int ageSeconds)
+    {
         QVERIFY(writeFile(file, bytes));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        QVERIFY(f.setFileTime(clock.now().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     }
 
     // The next browse window goes to the folder and confirms it, or cancels.
@@ -75,6 +69,8 @@ struct Fixture
     QString backupPath() const { return store.value(QLatin1String(Backup::kBackupPath)).toString(); }
 
     QTemporaryDir dir;
+    // A home of its own: the start folder of a first backup depends on its last name (one with "-" is skipped).
+    ScopedEnv home {"HOME", QFile::encodeName(dir.path() + QStringLiteral("/home"))};
     Language language;
     MemorySettingsStore store;
     Settings settings;
@@ -126,7 +122,7 @@ void TestBackupWindows::backupCopiesNewerFilesIntoTheDatedFolder()
     // First backup: the folder choice opens at the home folder.
     f.answerBrowse(f.path("chosen"));
     form.Start();
-    QCOMPARE(f.browseEntry, QDir::homePath() + "/");
+    QCOMPARE(f.browseEntry, f.path("home/"));
     QVERIFY(form.isVisible());
     QCOMPARE(labelPath(form), dated);
     QCOMPARE(f.backupPath(), dated);
@@ -239,9 +235,9 @@ void TestBackupWindows::restoreReplacesTheChosenFiles()
     Fixture f;
     const QString backup = f.path("chosen/Kalvento/2026-12-20/");
     QVERIFY(QDir().mkpath(backup));
-    QVERIFY(writeFile(backup + "KalventoE.dat", "alerts of the backup"));
-    QVERIFY(writeFile(backup + "KalventoE.trn", "phrases of the backup"));
-    QVERIFY(writeFile(backup + "Kalvento.lst", "list"));
+    f.writeAged(backup + "KalventoE.dat", "alerts of the backup", 4 * 86400);
+    f.writeAged(backup + "KalventoE.trn", "phrases of the backup", 4 * 86400);
+    f.writeAged(backup + "Kalvento.lst", "list", 4 * 86400);
     f.store.setText(QLatin1String(Backup::kBackupPath), backup);
     // The data folder's own copies are newer: a restore replaces them all the same.
     f.writeData("KalventoE.dat", "newer alerts", 0);

@@ -1,5 +1,6 @@
 // The edit window: the grid over the alert list, its drawing, add, change, delete, menu and closing.
 #include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -7,7 +8,6 @@
 #include "model/AlertList.h"
 #include "model/DateText.h"
 #include "platform/Clock.h"
-#include "platform/Help.h"
 #include "settings/Settings.h"
 #include "support/MessageBox.h"
 #include "support/RecordingSession.h"
@@ -34,18 +34,7 @@ using TestSupport::whenShown;
 
 namespace {
 
-class RecordingHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString& helpFile, int topic) override
-    {
-        file = helpFile;
-        topics.append(topic);
-        return true;
-    }
-    QString file;
-    QList<int> topics;
-};
+using TestSupport::RecordingHelp;
 
 // As a mouse gives it: a click, then the double click.
 void doubleClick(QWidget* widget, QPoint pos)
@@ -614,7 +603,7 @@ void TestEditForm::helpAndPrint()
     f.open();
     f.form.findChild<QPushButton*>(QStringLiteral("HelpBtn"))->click();
     QCOMPARE(f.help.topics, QList<int> {40000});
-    QCOMPARE(f.help.file, QStringLiteral("Kalvento_e.chm"));
+    QCOMPARE(f.help.lastFile(), QStringLiteral("Kalvento_e.chm"));
 
     bool printShown = false;
     whenShown(f.print, [&] {

@@ -1,7 +1,7 @@
 // The translation dialog: its 21 fields and labels, taking the words back, and its size.
 #include "engine/PhraseFile.h"
 #include "engine/TranslateForm.h"
-#include "platform/Help.h"
+#include "support/Fakes.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -12,16 +12,7 @@
 
 namespace {
 
-class RecordingHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString&, int topic) override
-    {
-        topics.append(topic);
-        return true;
-    }
-    QList<int> topics;
-};
+using TestSupport::RecordingHelp;
 
 struct Fixture
 {

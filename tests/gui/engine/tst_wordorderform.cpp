@@ -4,7 +4,7 @@
 #include "engine/TranslateForm.h"
 #include "engine/WordOrderForm.h"
 #include "platform/Clock.h"
-#include "platform/Help.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -17,16 +17,7 @@
 
 namespace {
 
-class RecordingHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString& file, int topic) override
-    {
-        shown.append(QStringLiteral("%1#%2").arg(file).arg(topic));
-        return true;
-    }
-    QStringList shown;
-};
+using TestSupport::RecordingHelp;
 
 struct Fixture
 {
@@ -298,7 +289,8 @@ void TestWordOrderForm::textsAndHelp()
     QCOMPARE(f.control<QPushButton>("CancelBtn")->text(), QStringLiteral("Cancel"));
     f.open();
     f.control<QPushButton>("HelpBtn")->click();
-    QCOMPARE(f.help.shown, QStringList {QStringLiteral("help.chm#70000")});
+    QCOMPARE(f.help.files, QStringList {QStringLiteral("help.chm")});
+    QCOMPARE(f.help.topics, QList<int> {70000});
 }
 
 QTEST_MAIN(TestWordOrderForm)

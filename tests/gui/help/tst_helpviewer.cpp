@@ -4,6 +4,7 @@
 #include "help/HelpBrowser.h"
 #include "help/HelpViewer.h"
 #include "support/DialogDriver.h"
+#include "support/UrlCatcher.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -18,6 +19,8 @@
 #include <QTextDocument>
 
 namespace {
+
+using TestSupport::UrlCatcher;
 
 QString helpFile(const char* name)
 {
@@ -65,18 +68,6 @@ QAction* action(THelpViewer& viewer, const char* name)
 }
 
 } // namespace
-
-// Stands in for the desktop's browser and mail program.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class TestHelpViewer : public QObject
 {

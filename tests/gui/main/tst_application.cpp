@@ -5,17 +5,15 @@
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
 #include "help/HelpViewer.h"
-#include "model/DataFile.h"
-#include "model/DateText.h"
 #include "settings/OptionsForm.h"
 #include "support/BrowseForm.h"
 #include "support/DialogDriver.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QAction>
 #include <QDialog>
 #include <QListWidget>
@@ -29,20 +27,20 @@ using namespace TestSupport;
 
 namespace {
 
+// The day the program runs on.
+const QDate kToday(2026, 12, 7);
+
 // One alert for tomorrow.
 void writeAlertFile(const QString& path, const QString& message)
 {
     const LocaleDates dates = LocaleDates::system();
     AlertList alerts(Language::English);
     alerts.setGridRowCount(2);
-    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(QDate::currentDate().addDays(1)));
+    alerts.setCell(AlertList::FirstDate, 1, dates.formatShort(kToday.addDays(1)));
     alerts.setCell(AlertList::When, 1, QStringLiteral("O"));
     alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
     alerts.setCell(AlertList::Message, 1, message);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(DataFile::write(buffer, alerts, DateText(dates, Language::English), 30));
-    QVERIFY(writeFile(path, buffer.data()));
+    QVERIFY(writeDataFile(path, alerts, dates));
 }
 
 } // namespace
@@ -67,6 +65,7 @@ private:
     void start(Language language);
 
     std::unique_ptr<QTemporaryDir> m_home;
+    FixedClock m_clock {QDateTime(kToday, QTime(9, 0))};
     std::unique_ptr<Application> m_app;
 };
 
@@ -97,7 +96,9 @@ void TestApplication::start(Language language)
     m_app.reset();
     // The build puts the help files beside this test, as beside the program.
     MessageBox::clearNextAnswers();
-    m_app = std::make_unique<Application>(Application::Options {}, language);
+    Application::Options options;
+    options.clock = &m_clock;
+    m_app = std::make_unique<Application>(options, language);
     QCOMPARE(MessageBox::lastText(), QString());
     QSignalSpy finished(&m_app->mainForm(), &TMainForm::startupFinished);
     m_app->show();

@@ -1,13 +1,13 @@
 // The main window: the start-up run, the alert display, the toolbar, the shut-off timer and closing.
 #include "support/DialogDriver.h"
+#include "support/Fakes.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 #include "app/AlertMemo.h"
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
 #include "model/DataFile.h"
 #include "model/DateText.h"
-#include "platform/Help.h"
-#include "platform/Sound.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -16,7 +16,6 @@
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,28 +30,6 @@
 using namespace TestSupport;
 
 namespace {
-
-class RecordingHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString& file, int topic) override
-    {
-        files << file;
-        topics << topic;
-        return true;
-    }
-    void closeHelp() override { ++closed; }
-    QStringList files;
-    QList<int> topics;
-    int closed = 0;
-};
-
-class RecordingSound final : public SoundPlayer
-{
-public:
-    void playAsync(const QString& file) override { played << file; }
-    QStringList played;
-};
 
 struct Alert
 {
@@ -84,7 +61,6 @@ struct Run
     void writeAlerts(const QList<Alert>& alerts, const QString& path = {})
     {
         AlertList rows(language);
-        DateText text(dates, language);
         rows.setGridRowCount(static_cast<int>(alerts.size()) + 1);
         int row = 1;
         for (const Alert& a : alerts) {
@@ -94,10 +70,7 @@ struct Run
             rows.setCell(AlertList::Message, row, QString::fromLatin1(a.message));
             ++row;
         }
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(DataFile::write(buffer, rows, text, 30));
-        QVERIFY(writeFile(path.isEmpty() ? dataFile() : path, buffer.data()));
+        QVERIFY(writeDataFile(path.isEmpty() ? dataFile() : path, rows, dates, language));
     }
 
     TMainForm& start(const QStringList& arguments = {})
@@ -137,7 +110,7 @@ struct Run
     std::unique_ptr<AlertMemo> memo = std::make_unique<AlertMemo>();
     AlertSession session { { list, phrases, settings, store, clock, dates, language, *memo } };
     RecordingHelp help;
-    RecordingSound sound;
+    FakeSoundPlayer sound;
     QString programFolder, dataFolder;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TMessageForm> messages;
@@ -198,7 +171,9 @@ void TestMainForm::showsAlertsInTheirColours()
     QCOMPARE(run.form->windowTitle(), QStringLiteral("Kalvento, version 2.21c [KalventoE.dat]"));
     QVERIFY(run.session.isLoaded());
     QVERIFY(!run.find<QToolButton>("SpeedSave")->isEnabled());
-    run.form->grab().save(QDir::tempPath() + "/kalvento-mainform.png");
+    // A picture to look at, made only when asked for.
+    if (const QString folder = qEnvironmentVariable("KALVENTO_SCREENSHOTS"); !folder.isEmpty())
+        QVERIFY(run.form->grab().save(folder + "/kalvento-mainform.png"));
 }
 
 void TestMainForm::toolbar_data()
@@ -308,12 +283,12 @@ void TestMainForm::fanfare()
     QVERIFY(run.show());
     // The fanfare follows the painted alerts.
     QCoreApplication::processEvents();
-    QTRY_COMPARE(run.sound.played.size(), plays ? 1 : 0);
+    QTRY_COMPARE(run.sound.played().size(), plays ? 1 : 0);
     if (plays) {
-        QVERIFY(run.sound.played.first().endsWith("fanfare.wav") || run.sound.played.first().isEmpty());
+        QVERIFY(run.sound.played().first().endsWith("fanfare.wav") || run.sound.played().first().isEmpty());
         // Every later computation of the run plays it again.
         run.form->session().computeDue();
-        QTRY_COMPARE(run.sound.played.size(), 2);
+        QTRY_COMPARE(run.sound.played().size(), 2);
     }
 }
 
@@ -643,7 +618,7 @@ void TestMainForm::editedAlertsAreShownAndSaved()
     QCOMPARE(memo->alertLineCount(), 2);
     QCOMPARE(memo->lineText(0).trimmed(), QStringLiteral("Today ( 24-12-2026 ) party"));
     QVERIFY(memo->lineText(1).contains("tomorrow"));
-    QTRY_COMPARE(run.sound.played.size(), 1);
+    QTRY_COMPARE(run.sound.played().size(), 1);
     QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
 
     QTest::mouseClick(run.find<QToolButton>("SpeedSave"), Qt::LeftButton);

@@ -1,16 +1,95 @@
-// The real program: a second start, the start at login with nothing due, the benchmark option.
+// The real program: a second start, the start at login with nothing due, the benchmark option, and another
+// user who listens where an instance of ours used to.
+#include "support/Records.h"
 #include "support/TestSupport.h"
 #include "model/DataFile.h"
-#include "model/DateText.h"
 #include "platform/SingleInstance.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TestSupport;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A process of "nobody" that listens on each socket path, making the folder of a path first when asked.
+class OtherUsersListener
+{
+public:
+    struct Socket
+    {
+        QByteArray path;
+        bool makeFolder = false;
+    };
+
+    explicit OtherUsersListener(const QList<Socket>& sockets)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls from here on.
+            ::close(ready[0]);
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(1);
+            for (const Socket& s : sockets) {
+                if (s.makeFolder) {
+                    char folder[sizeof(sockaddr_un::sun_path)] {};
+                    const char* slash = std::strrchr(s.path.constData(), '/');
+                    std::memcpy(folder, s.path.constData(), size_t(slash - s.path.constData()));
+                    if (::mkdir(folder, 0700) != 0)
+                        ::_exit(2);
+                }
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path, s.path.constData(), size_t(s.path.size()));
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+                    || ::chmod(s.path.constData(), 0777) != 0 || ::listen(fd, 8) != 0)
+                    ::_exit(3);
+            }
+            const char ok = 1;
+            if (::write(ready[1], &ok, 1) != 1)
+                ::_exit(4);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char ok = 0;
+        m_listening = m_pid > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 1;
+        ::close(ready[0]);
+    }
+    ~OtherUsersListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    OtherUsersListener(const OtherUsersListener&) = delete;
+    OtherUsersListener& operator=(const OtherUsersListener&) = delete;
+
+    bool listening() const { return m_listening; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_listening = false;
+};
+
+} // namespace
 
 class TestProgram : public QObject
 {
@@ -23,9 +102,12 @@ private slots:
     void quitAfterPaint();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void anotherUsersSocketStopsNothing_data();
+    void anotherUsersSocketStopsNothing();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
+    QProcessEnvironment environment() const;
     QProcess* program(const QStringList& arguments);
     void writeData(const QByteArray& bytes);
 
@@ -50,23 +132,24 @@ void TestProgram::initTestCase()
     list.setCell(AlertList::When, 1, "O");
     list.setCell(AlertList::Ahead, 1, "1");
     list.setCell(AlertList::Message, 1, "Far away");
-    const LocaleDates dates = englishDates("d-M-yyyy");
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(DataFile::write(buffer, list, DateText(dates, Language::English), 30));
-    QVERIFY(writeFile(m_dir.filePath("data/Kalvento/KalventoE.dat"), buffer.data()));
+    QVERIFY(writeDataFile(m_dir.filePath("data/Kalvento/KalventoE.dat"), list, englishDates("d-M-yyyy")));
 }
 
-QProcess* TestProgram::program(const QStringList& arguments)
+QProcessEnvironment TestProgram::environment() const
 {
-    auto* p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
     env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
     env.insert("LANG", "en_US.UTF-8");
     env.insert("LC_ALL", "en_US.UTF-8");
-    p->setProcessEnvironment(env);
+    return env;
+}
+
+QProcess* TestProgram::program(const QStringList& arguments)
+{
+    auto* p = new QProcess(this);
+    p->setProcessEnvironment(environment());
     p->setProgram(m_programFolder + "kalvento");
     p->setArguments(arguments);
     return p;
@@ -131,6 +214,71 @@ void TestProgram::helpAndVersionNeedNoDisplay()
     QVERIFY(p->waitForFinished(10000));
     QCOMPARE(p->exitCode(), 0);
     QVERIFY(p->readAllStandardOutput().startsWith(output));
+}
+
+void TestProgram::anotherUsersSocketStopsNothing_data()
+{
+    QTest::addColumn<bool>("runtimeDirSet");
+    QTest::newRow("XDG_RUNTIME_DIR set") << true;
+    // Then the other user also holds the runtime folder that would be made in the shared folder, and ours.
+    QTest::newRow("XDG_RUNTIME_DIR unset") << false;
+}
+
+// Another user listens in the shared temporary folder where a Kalvento of ours would once have listened:
+// the program still shows its window, and the command line still writes.
+void TestProgram::anotherUsersSocketStopsNothing()
+{
+    QFETCH(bool, runtimeDirSet);
+    if (::geteuid() != 0)
+        QSKIP("acting as another user needs root");
+    // The temporary folder all users share, in a folder of its own.
+    const SharedTempDir shared(01777);
+    QVERIFY(shared.isValid());
+    if (!shared.reachableByOthers())
+        QSKIP("nobody cannot reach the shared temporary folder here");
+    const passwd* pw = ::getpwuid(::geteuid());
+    QVERIFY(pw);
+    const QByteArray tmp = QFile::encodeName(shared.path());
+    const QByteArray uid = QByteArray::number(::geteuid());
+    QList<OtherUsersListener::Socket> sockets {{tmp + "/Kalvento-" + uid}};
+    if (!runtimeDirSet)
+        sockets << OtherUsersListener::Socket {tmp + "/runtime-" + pw->pw_name + "/Kalvento", true}
+                << OtherUsersListener::Socket {tmp + "/kalvento-runtime-" + uid + "/Kalvento", true};
+    const OtherUsersListener other(sockets);
+    if (!other.listening())
+        QSKIP("cannot listen as nobody here");
+    QVERIFY(isInstanceRunning(QFile::decodeName(sockets.first().path), 1000));
+
+    QTemporaryDir runtime;
+    QProcessEnvironment env = environment();
+    env.insert("TMPDIR", shared.path());
+    if (runtimeDirSet)
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+    else
+        env.remove("XDG_RUNTIME_DIR");
+
+    // The start writes the settings once the window is painted; a start that gave way to another
+    // instance would end before.
+    const QString ini = m_dir.filePath("config/Kalvento/Kalvento.ini");
+    QFile::remove(ini);
+    QProcess* window = program({"--quit-after-paint"});
+    window->setProcessEnvironment(env);
+    window->start();
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitCode(), 0);
+    QVERIFY(QFile::exists(ini));
+
+    const QString data = runtime.filePath("KalventoE.dat");
+    QVERIFY(QFile::copy(m_dir.filePath("data/Kalvento/KalventoE.dat"), data));
+    QProcess cli;
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {"add", "--data", data, "--date-format", "d-M-yyyy", "--now", "2026-12-07T09:00", "--date", "2-2-2027",
+            "--when", "EY", "--message", "new"});
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.readAllStandardError(), QByteArray());
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(readFile(data).size(), 2 * DataFile::kRecordSize);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

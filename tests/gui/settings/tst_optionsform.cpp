@@ -1,10 +1,10 @@
 // The options dialog: controls and texts, load and store, OK and Cancel, the data folder move and browsing.
 #include "support/DialogDriver.h"
 #include "session/AlertSession.h"
+#include "support/Fakes.h"
 #include "support/RecordingSession.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
-#include "platform/Help.h"
 #include "platform/SettingsStore.h"
 #include "settings/OptionsForm.h"
 #include "settings/Settings.h"
@@ -33,18 +33,7 @@ using TestSupport::whenShown;
 
 namespace {
 
-class RecordingHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString& helpFile, int topic) override
-    {
-        file = helpFile;
-        topics.append(topic);
-        return true;
-    }
-    QString file;
-    QList<int> topics;
-};
+using TestSupport::RecordingHelp;
 
 // One run's objects around the dialog; the dialog is made by create() and goes first.
 struct Fixture
@@ -731,7 +720,7 @@ void TestOptionsForm::helpAndUpdateCheck()
     f.spin("DaysAheadSpin")->setFocus();
     QTest::keyClick(f.spin("DaysAheadSpin"), Qt::Key_F1);
     QCOMPARE(f.help.topics, (QList<int> {32070, 45000}));
-    QCOMPARE(f.help.file, QStringLiteral("help.chm"));
+    QCOMPARE(f.help.lastFile(), QStringLiteral("help.chm"));
     QVERIFY(form.isVisible());
 }
 

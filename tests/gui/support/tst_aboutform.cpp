@@ -1,11 +1,9 @@
 // The about window: texts by language, the two panels, the feedback mail by mail program or web form, the
 // download page, and the notices of failure.
-#include "platform/Help.h"
-#include "platform/SettingsStore.h"
-#include "platform/fake/FakeShell.h"
 #include "support/AboutForm.h"
 #include "support/ClrBtn.h"
 #include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/Maker.h"
 
 #include <QApplication>
@@ -21,23 +19,8 @@ using TestSupport::whenShown;
 
 namespace {
 
-struct Notice
-{
-    int top = 0, left = 0, height = 0, width = 0;
-    QString first, second;
-    int milliseconds = 0;
-};
-
-class RecordingHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString&, int topic) override
-    {
-        topics << topic;
-        return true;
-    }
-    QList<int> topics;
-};
+using TestSupport::Notice;
+using TestSupport::RecordingHelp;
 
 const QString kEnglishVersion = QStringLiteral("version 2.21c");
 const QString kDutchVersion = QStringLiteral("versie 2.21c");
@@ -62,12 +45,8 @@ QStringList templateOf(Language l)
 // One about window over a fake shell and an in-memory store, recording its notices.
 struct Fixture
 {
-    explicit Fixture(
-        Language language, const std::optional<QString>& handler = QStringLiteral("thunderbird.desktop"))
-        : form(language, versionOf(language), store, shell,
-            [this](int top, int left, int height, int width, const QString& first, const QString& second, int ms) {
-                notices.push_back({top, left, height, width, first, second, ms});
-            })
+    explicit Fixture(Language language, const std::optional<QString>& handler = QStringLiteral("thunderbird.desktop"))
+        : form(language, versionOf(language), store, shell, TestSupport::recordNotices(notices))
     {
         shell.setMailtoHandler(handler);
     }
@@ -294,7 +273,7 @@ void TestAboutForm::mailFailureNotices()
     QCOMPARE(n.second, second);
     QCOMPARE(n.milliseconds, 5000);
     const QRect frame = f.form.frameGeometry();
-    QCOMPARE(QRect(n.left, n.top, n.width, n.height), frame);
+    QCOMPARE(n.over, frame);
 }
 
 void TestAboutForm::downloadPage_data()

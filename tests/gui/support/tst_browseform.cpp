@@ -1,9 +1,9 @@
 // The browse window: opening at a path, the file list, OK and Cancel, new folders and the stored geometry.
-#include "platform/SettingsStore.h"
 #include "support/AskDlg.h"
 #include "support/Boom.h"
 #include "support/BrowseForm.h"
 #include "support/ClrBtn.h"
+#include "support/Fakes.h"
 #include "support/MessageBox.h"
 
 #include <QComboBox>
@@ -19,15 +19,6 @@
 #include <functional>
 
 namespace {
-
-struct Notice
-{
-    int calls = 0;
-    QRect over;
-    QString first;
-    QString second;
-    int milliseconds = 0;
-};
 
 // A browse window over a small folder tree with its own settings.
 class Fixture
@@ -47,14 +38,7 @@ public:
             f.open(QIODevice::WriteOnly);
             f.write("x");
         }
-        form.setTimedNotice([this](int top, int left, int height, int width, const QString& first,
-                                const QString& second, int milliseconds) {
-            ++notice.calls;
-            notice.over = QRect(left, top, width, height);
-            notice.first = first;
-            notice.second = second;
-            notice.milliseconds = milliseconds;
-        });
+        form.setTimedNotice(TestSupport::recordNotices(notices));
     }
 
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
@@ -93,7 +77,7 @@ public:
     QTemporaryDir dir;
     MemorySettingsStore store;
     TBrowseForm form;
-    Notice notice;
+    QList<TestSupport::Notice> notices;
 };
 
 // Answers the input dialog once it is up.
@@ -364,7 +348,7 @@ void TestBrowseForm::okInFolderMode()
     f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
     QCOMPARE(f.form.result(), int(QDialog::Accepted));
     QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/")));
-    QCOMPARE(f.notice.calls, 0);
+    QVERIFY(f.notices.isEmpty());
 }
 
 void TestBrowseForm::doubleClickIsOk()
@@ -432,11 +416,11 @@ void TestBrowseForm::emptyFileListGivesNotice()
     QVERIFY(f.open(f.path(QStringLiteral("Leeg")), true));
     const QRect frame = f.form.frameGeometry();
     f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
-    QCOMPARE(f.notice.calls, 1);
-    QCOMPARE(f.notice.first, text);
-    QCOMPARE(f.notice.second, QString());
-    QCOMPARE(f.notice.milliseconds, 10000);
-    QCOMPARE(f.notice.over, frame);
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.notices[0].first, text);
+    QCOMPARE(f.notices[0].second, QString());
+    QCOMPARE(f.notices[0].milliseconds, 10000);
+    QCOMPARE(f.notices[0].over, frame);
     QCOMPARE(f.form.result(), int(QDialog::Accepted));
     QCOMPARE(f.form.Path(), f.path(QStringLiteral("Leeg/")));
 }
@@ -504,7 +488,7 @@ void TestBrowseForm::newFolderUnsafeName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("path") << "../../Ergens";
     QTest::newRow("two levels") << "a/b";
-    QTest::newRow("absolute") << "/tmp/Ergens";
+    QTest::newRow("absolute") << QDir::tempPath() + "/Ergens";
     QTest::newRow("parent") << "..";
     QTest::newRow("itself") << ".";
 }

@@ -1,23 +1,14 @@
 // The desktop shell: addresses reach the desktop unchanged; the mail program as xdg-mime reports it, the first
 // line of a successful answer, else nothing.
 #include "platform/posix/DesktopShell.h"
+#include "support/UrlCatcher.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-// Stands in for the desktop's programs: takes every address of its schemes.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
+using TestSupport::UrlCatcher;
 
 class TestDesktopShell : public QObject
 {

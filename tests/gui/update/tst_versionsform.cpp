@@ -2,10 +2,9 @@
 #include "HttpTestServer.h"
 #include "UpdateFixtures.h"
 #include "platform/SettingsStore.h"
-#include "platform/fake/FakePing.h"
-#include "platform/fake/FakeProcessList.h"
 #include "support/ClrBtn.h"
 #include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/Maker.h"
 #include "update/VersionsForm.h"
 

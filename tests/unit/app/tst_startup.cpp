@@ -80,7 +80,8 @@ void TestStartup::seedSourceFallsBackToShare()
 
 void TestStartup::secondStartRaisesTheFirst()
 {
-    const QString name = QStringLiteral("kalvento-test-%1").arg(QCoreApplication::applicationPid());
+    const QTemporaryDir dir;
+    const QString name = dir.filePath("Kalvento");
     InstanceServer first(name);
     QVERIFY(first.listen());
     InstanceServer second(name);
@@ -96,10 +97,10 @@ void TestStartup::secondStartRaisesTheFirst()
 
 void TestStartup::leftoverNameIsTakenOver()
 {
-    const QString name = QStringLiteral("kalvento-stale-%1").arg(QCoreApplication::applicationPid());
+    const QTemporaryDir dir;
+    const QString name = dir.filePath("Kalvento");
     // What a crashed run leaves: the socket's file without a server.
-    const QString path = QDir::tempPath() + QLatin1Char('/') + name;
-    QVERIFY(writeFile(path, {}));
+    QVERIFY(writeFile(name, {}));
     InstanceServer server(name);
     QVERIFY(server.listen());
     QVERIFY(!InstanceServer::askRunningInstance(name + QStringLiteral("-none"), 200));

@@ -5,6 +5,7 @@
 #include "model/DateText.h"
 #include "platform/DateValue.h"
 #include "platform/UserError.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -110,13 +111,8 @@ void TestAlertSort::loadedRecords()
     // Rows straight from the data file: the same order as their texts give.
     const QList<QDate> days {{1990, 12, 20}, {2001, 3, 1}, {2020, 3, 1}, {1985, 1, 5}, {2001, 3, 1}};
     QByteArray bytes;
-    for (int i = 0; i < days.size(); ++i) {
-        DataFile::RecordValues v;
-        v.firstDate = DateValue::fromDate(days[i]);
-        v.whenCode = "EY";
-        v.message = QByteArray::number(i + 1);
-        bytes += DataFile::encodeRecord(v);
-    }
+    for (int i = 0; i < days.size(); ++i)
+        bytes += TestSupport::record("EY", days[i], QByteArray::number(i + 1));
     QBuffer in(&bytes);
     QVERIFY(in.open(QIODevice::ReadOnly));
     AlertList loaded;

@@ -1,5 +1,5 @@
 // A whole due computation: events, sentences, delivery, "No Alerts" and errors.
-#include "FakeAlertSink.h"
+#include "support/Fakes.h"
 #include "engine/AlertRun.h"
 #include "engine/PhraseFile.h"
 #include "support/TestSupport.h"
@@ -18,7 +18,7 @@ private:
     PhraseTable m_phrases {Language::English};
     SentenceBuilder m_builder {m_phrases, m_locale};
     AlertList m_list;
-    FakeAlertSink m_memo;
+    TestSupport::RecordingMemo m_memo;
     const QDateTime m_now = at(2026, 12, 7, 10);
 
     AlertRunResult run(int daysAfter = 3)
@@ -35,7 +35,7 @@ private slots:
         m_builder.setNow(at(2000, 1, 1));
         m_list.setCustomColour(false);
         m_list.setRows({});
-        m_memo = FakeAlertSink();
+        m_memo = TestSupport::RecordingMemo();
     }
 
     void coloursAndOrderPastToFuture()

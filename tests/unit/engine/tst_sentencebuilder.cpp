@@ -1,5 +1,5 @@
 // Sentences of due events, the sentence buffer and its delivery.
-#include "FakeAlertSink.h"
+#include "support/Fakes.h"
 #include "engine/PhraseFile.h"
 #include "engine/SentenceBuilder.h"
 #include "platform/UserError.h"
@@ -143,7 +143,7 @@ private slots:
         setSlots({"- ", "- ", "- ", "- ", "- ", "- "});
         m_builder.BuildAlertLine(10, QStringLiteral("m"), QString());
         m_builder.setMode(SentenceBuilder::Mode::Preview);
-        FakeAlertSink preview;
+        TestSupport::RecordingMemo preview;
         m_builder.setPreviewSink(&preview);
         m_builder.BuildAlertLine(10, QStringLiteral("m"), QString());
         QVERIFY(m_builder.buffer().empty());
@@ -214,7 +214,7 @@ private slots:
         m_builder.BuildAlertLine(10, QStringLiteral("a"), QStringLiteral("FF0000"));
         m_builder.BuildAlertLine(10, QStringLiteral("b"), QStringLiteral("    FF"));
         m_builder.BuildAlertLine(7, QStringLiteral("old"), QStringLiteral("     0"));
-        FakeAlertSink memo;
+        TestSupport::RecordingMemo memo;
         memo.appendAlertLine(QStringLiteral("previous"), 1);
         m_builder.DeliverAlertLines(memo);
         QCOMPARE(memo.texts(), texts);
@@ -263,7 +263,7 @@ private slots:
         }
         std::vector<QByteArray> expected = m_builder.buffer();
         std::sort(expected.begin(), expected.end());
-        FakeAlertSink memo;
+        TestSupport::RecordingMemo memo;
         m_builder.DeliverAlertLines(memo);
         QVERIFY(m_builder.buffer() == expected);
         QCOMPARE(memo.alertLineCount(), 600);
@@ -278,7 +278,7 @@ private slots:
         const QString euro = QString::fromUtf8("\u20ac");
         m_builder.BuildAlertLine(10, euro + QString(300, QLatin1Char('x')), QString());
         m_builder.BuildAlertLine(10, QString(253, QLatin1Char('y')), QString());
-        FakeAlertSink memo;
+        TestSupport::RecordingMemo memo;
         m_builder.DeliverAlertLines(memo);
         QCOMPARE(memo.alertLineCount(), 2);
         // 'Y' sorts before the euro sign's byte 0x80.
@@ -288,7 +288,7 @@ private slots:
 
     void deliverWithoutLinesOnlyMovesTheCaret()
     {
-        FakeAlertSink memo;
+        TestSupport::RecordingMemo memo;
         memo.appendAlertLine(QStringLiteral("kept"), 0);
         m_builder.DeliverAlertLines(memo);
         m_builder.BuildAlertLine(10, QStringLiteral("m"), QString());
@@ -300,7 +300,7 @@ private slots:
 
     void previewGoesToTheSampleBox()
     {
-        FakeAlertSink preview;
+        TestSupport::RecordingMemo preview;
         m_builder.setPreviewSink(&preview);
         m_builder.setMode(SentenceBuilder::Mode::Preview);
         m_builder.setCustomColour(true);

@@ -2,7 +2,7 @@
 #include "platform/ModuleSoundPlayer.h"
 #include "platform/Sound.h"
 #include "platform/WaveFile.h"
-#include "platform/fake/FakeSoundPlayer.h"
+#include "support/Fakes.h"
 #include "platform/posix/QtSoundPlayer.h"
 #include "support/TestSupport.h"
 

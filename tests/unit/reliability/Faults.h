@@ -102,7 +102,7 @@ private:
     bool m_root;
 };
 
-// The folder's mode for the fault; its parents must let "nobody" pass (a QTemporaryDir is 0700).
+// The folder's mode for the fault; its parents must let "nobody" pass.
 inline bool prepareFolder(Kind k, const QString& folder)
 {
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
@@ -122,11 +122,13 @@ inline void restoreFolder(const QString& folder)
     ::chmod(QFile::encodeName(QDir::cleanPath(folder)).constData(), 0755);
 }
 
-// Lets every user pass through `path` (the QTemporaryDir around the fault's folder).
-inline bool openToAll(const QString& path)
+// Whether the fault's writer is "nobody", who must reach the fault's folder (see TestSupport::SharedTempDir).
+inline bool writerIsNobody(Kind k)
 {
-    return ::chmod(QFile::encodeName(QDir::cleanPath(path)).constData(), 0755) == 0;
+    return k != Kind::FileSizeLimit && geteuid() == 0;
 }
+
+inline constexpr const char* kNobodyCannotReach = "nobody cannot reach the shared temporary folder here";
 
 // The fault for one call: the limit or the other user, as long as it lives.
 class Active

@@ -198,8 +198,8 @@ void TestLimits::phraseWordLength()
     s.load();
     QCOMPARE(s.phrases.word(PhraseTable::Text1), word.left(readBack));
     // A sentence shows its first 255 characters.
-    QCOMPARE(s.memo.lines.size(), 1);
-    QCOMPARE(s.memo.lines[0].size(), 255);
+    QCOMPARE(s.memo.texts().size(), 1);
+    QCOMPARE(s.memo.texts()[0].size(), 255);
 }
 
 void TestLimits::dataFileIsAFolder_data()

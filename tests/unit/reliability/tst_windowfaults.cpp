@@ -6,7 +6,6 @@
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
-#include "platform/Help.h"
 #include "support/DialogDriver.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
@@ -21,12 +20,6 @@
 using namespace Reliability;
 
 namespace {
-
-class NoHelp final : public HelpService
-{
-public:
-    bool showTopic(const QString&, int) override { return true; }
-};
 
 struct Windows
 {
@@ -48,7 +41,7 @@ struct Windows
     LocaleDates locale = TestSupport::englishDates();
     DateText dates {locale, Language::English};
     Settings settings;
-    NoHelp help;
+    TestSupport::RecordingHelp help;
     AlertList list;
     TestSupport::SessionOver session {list, settings, clock, locale, Language::English};
     TCalendarDlg calendar {Language::English, locale, clock};
@@ -89,8 +82,10 @@ void TestWindowFaults::reviewSaveFails()
     QFETCH(int, limitIndex);
     if (!Faults::available(kind))
         QSKIP("this fault cannot be made here: a refused rename needs root, a read-only folder a user other than root");
-    QTemporaryDir root;
-    QVERIFY(Faults::openToAll(root.path()));
+    const TestSupport::SharedTempDir root;
+    QVERIFY(root.isValid());
+    if (Faults::writerIsNobody(kind) && !root.reachableByOthers())
+        QSKIP(Faults::kNobodyCannotReach);
     const QString folder = root.path() + "/review/";
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "review.txt";

@@ -291,7 +291,8 @@ struct CliRun
 };
 
 // kalvento-cli add on the data file with a file size limit (-1: none) or as another user.
-CliRun runCliAdd(const QString& dataFile, const QString& configHome, qint64 limit, bool unprivileged)
+CliRun runCliAdd(const QString& cli, const QString& dataFile, const QString& configHome, qint64 limit,
+    bool unprivileged)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -308,7 +309,7 @@ CliRun runCliAdd(const QString& dataFile, const QString& configHome, qint64 limi
         if (unprivileged && root && (setgid(Faults::kNobody) != 0 || setuid(Faults::kNobody) != 0))
             _exit(99);
     });
-    p.start(QStringLiteral(KALVENTO_CLI_PATH), QStringList {kCliAdd} << "--data" << dataFile);
+    p.start(cli, QStringList {kCliAdd} << "--data" << dataFile);
     if (!p.waitForFinished(20000))
         p.kill();
     p.waitForFinished(2000);
@@ -357,8 +358,10 @@ void TestWriteFaults::writeFails()
     if (fault != Fault::FailingWrite && !Faults::available(kind))
         QSKIP("this fault cannot be made here: a refused rename needs root, a read-only folder a user other than root");
 
-    QTemporaryDir root;
-    QVERIFY(Faults::openToAll(root.path()));
+    const TestSupport::SharedTempDir root;
+    QVERIFY(root.isValid());
+    if (Faults::writerIsNobody(kind) && !root.reachableByOthers())
+        QSKIP(Faults::kNobodyCannotReach);
     qint64 limit = 0;
     if (fault == Fault::FailingWrite || fault == Fault::FileSizeLimit) {
         const QString dry = root.path() + "/dry/";
@@ -421,8 +424,14 @@ void TestWriteFaults::cliAddFails()
     if (!Faults::available(kind))
         QSKIP("this fault cannot be made here: a refused rename needs root, a read-only folder a user other than root");
 
-    QTemporaryDir root;
-    QVERIFY(Faults::openToAll(root.path()));
+    const TestSupport::SharedTempDir root;
+    QVERIFY(root.isValid());
+    const bool nobody = fault != Fault::FileSizeLimit;
+    if (Faults::writerIsNobody(kind) && !root.reachableByOthers())
+        QSKIP(Faults::kNobodyCannotReach);
+    // The built program may lie in a folder that only its owner may enter.
+    const QString cli = TestSupport::copyProgram(QStringLiteral(KALVENTO_CLI_PATH), root.filePath("bin"));
+    QVERIFY(!cli.isEmpty());
     const QString config = root.path() + "/config";
     const QString folder = root.path() + "/data/";
     QVERIFY(QDir().mkpath(folder));
@@ -436,7 +445,7 @@ void TestWriteFaults::cliAddFails()
 
     QVERIFY(Faults::prepareFolder(kind, folder));
     const Faults::Snapshot before = Faults::snapshot(folder);
-    const CliRun r = runCliAdd(dataFile, config, limit, fault != Fault::FileSizeLimit);
+    const CliRun r = runCliAdd(cli, dataFile, config, limit, nobody);
     const Faults::Snapshot after = Faults::snapshot(folder);
     Faults::restoreFolder(folder);
 
@@ -448,7 +457,7 @@ void TestWriteFaults::cliAddFails()
     const QString changed = Faults::differences(before, after);
     QVERIFY2(changed.isEmpty(), qPrintable(changed));
 
-    const CliRun retry = runCliAdd(dataFile, config, -1, false);
+    const CliRun retry = runCliAdd(cli, dataFile, config, -1, false);
     QCOMPARE(retry.exitCode, 0);
     QCOMPARE(TestSupport::readFile(dataFile).size(), newSize);
     QCOMPARE(TestSupport::readFile(folder + "KalventoE!.dat"), kCurrent);
@@ -458,8 +467,10 @@ void TestWriteFaults::settingsFailureIsShownOnce()
 {
     if (!Faults::available(Faults::Kind::ReadOnlyFolder))
         QSKIP("root cannot act as another user here");
-    QTemporaryDir root;
-    QVERIFY(Faults::openToAll(root.path()));
+    const TestSupport::SharedTempDir root;
+    QVERIFY(root.isValid());
+    if (Faults::writerIsNobody(Faults::Kind::ReadOnlyFolder) && !root.reachableByOthers())
+        QSKIP(Faults::kNobodyCannotReach);
     const QString config = root.path() + "/config/";
     const QString folder = root.path() + "/data/";
     QVERIFY(QDir().mkpath(config));

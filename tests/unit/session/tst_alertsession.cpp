@@ -1,5 +1,7 @@
 // Loading and saving through the session: copies, the CSV export, and saves that fail.
 #include "support/RecordingSession.h"
+#include "support/Fakes.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 #include "session/AlertSession.h"
 #include "session/SaveTransaction.h"
@@ -37,14 +39,7 @@ public:
     }
 };
 
-QByteArray record(const char* code, QDate date, const char* message)
-{
-    DataFile::RecordValues v;
-    v.firstDate = DateValue::fromDate(date);
-    v.whenCode = code;
-    v.message = message;
-    return DataFile::encodeRecord(v);
-}
+using TestSupport::record;
 
 struct Fixture : TestSupport::SessionFixture
 {
@@ -95,10 +90,10 @@ void TestAlertSession::loadShowsTheDueAlerts()
     QVERIFY(!f.session.hasUnsavedChanges());
     QCOMPARE(f.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
     QCOMPARE(f.list.cell(AlertList::FirstDate, 1), QStringLiteral("8-12-2026"));
-    QCOMPARE(f.memo.lines, QStringList {QStringLiteral("Tomorrow ( 8-12-2026 ) pay taxes ")});
+    QCOMPARE(f.memo.texts(), QStringList {QStringLiteral("Tomorrow ( 8-12-2026 ) pay taxes ")});
     f.settings.shortDate = false;
     f.session.computeDue();
-    QCOMPARE(f.memo.lines, QStringList {QStringLiteral("Tomorrow ( Tue 8 Dec 2026 ) pay taxes ")});
+    QCOMPARE(f.memo.texts(), QStringList {QStringLiteral("Tomorrow ( Tue 8 Dec 2026 ) pay taxes ")});
 }
 
 void TestAlertSession::missingFileAsksForAnother()
@@ -120,7 +115,7 @@ void TestAlertSession::emptyFileStillGetsAWordOrder()
     QCOMPARE(f.phrases.slot(0), QStringLiteral("#Period "));
     QCOMPARE(f.phrases.word(PhraseTable::Text1), QStringLiteral("("));
     QVERIFY(f.bytes(QStringLiteral("KalventoE.trn")).contains("Text1=#Period "));
-    QCOMPARE(f.memo.lines, QStringList {QStringLiteral("No Alerts")});
+    QCOMPARE(f.memo.texts(), QStringList {QStringLiteral("No Alerts")});
     QVERIFY(f.session.noAlerts());
 }
 

@@ -1,6 +1,6 @@
 // Ending processes by their program file: every copy, by path only, never the caller.
 #include "Companions.h"
-#include "platform/fake/FakeProcessList.h"
+#include "support/Fakes.h"
 #include "platform/posix/ProcProcessList.h"
 #include "settings/ProcessEnd.h"
 

@@ -2,7 +2,7 @@
 #include "HttpTestServer.h"
 #include "UpdateFixtures.h"
 #include "platform/SettingsStore.h"
-#include "platform/fake/FakePing.h"
+#include "support/Fakes.h"
 #include "support/Maker.h"
 #include "update/Installer.h"
 #include "update/VersionCheck.h"
