@@ -1,11 +1,11 @@
 // Load, compute with sentences and sort, the whole due command of the CLI, and save with the CSV
 // export, at 65,535 alerts.
-#include "session/AlertSession.h"
 #include "cli/Cli.h"
+#include "engine/PhraseFile.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
-#include "engine/PhraseFile.h"
 #include "platform/DateValue.h"
+#include "session/AlertSession.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -23,7 +23,6 @@ public:
     int alertLineCount() const override { return count; }
     int count = 0;
 };
-
 
 } // namespace
 
@@ -61,7 +60,8 @@ void BenchCore::load()
     AlertList list;
     DataFile::LoadOptions options;
     options.now = DateValue::fromDate(QDate(2026, 12, 24));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QBuffer b(&m_file);
         b.open(QIODevice::ReadOnly);
         DataFile::read(b, list, text, options);
@@ -84,7 +84,8 @@ void BenchCore::computeWithSentences()
     SentenceBuilder builder(phrases, dates);
     builder.setNow(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
     Memo memo;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         RunDueComputation(list, text, 3, QDateTime(QDate(2026, 12, 24), QTime(9, 0)), builder, phrases, memo);
     }
     qInfo("due events: %d", memo.count);
@@ -101,7 +102,8 @@ void BenchCore::cliDue()
     const QStringList args = {QStringLiteral("due"), QStringLiteral("--data"),
         m_folder + QStringLiteral("KalventoE.dat"), QStringLiteral("--now"), QStringLiteral("2026-12-24T09:00")};
     qsizetype bytes = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         CliOutput output;
         QCOMPARE(runCli(args, env, output), 0);
         bytes = output.out.size();
@@ -122,7 +124,8 @@ void BenchCore::save()
     AlertSession session({list, phrases, settings, store, clock, dates, Language::English, memo});
     connect(&session, &AlertSession::error, this, [](const QString& text) { qWarning("%s", qPrintable(text)); });
     session.load(m_folder, QStringLiteral("KalventoE.dat"));
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(session.save());
     }
 }

@@ -1,6 +1,5 @@
 // The edit window at 65,535 generated alerts: opening an unsorted list (sort, show, first paint), opening it
 // again already sorted, and deleting the first row.
-#include "session/AlertSession.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -11,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/DateValue.h"
 #include "platform/Help.h"
+#include "session/AlertSession.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

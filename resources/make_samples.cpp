@@ -42,18 +42,21 @@ int main(int argc, char** argv)
     const QDate start(2025, 1, 1);
     // The daily welcome shows every day, from a few days back to tomorrow; the monthly example with
     // 31 days ahead always has a next 1st in sight.
-    const bool ok = writeSample(folder + QStringLiteral("KalventoE.dat"),
-                        {
-                            alert(start, "ED", 1,
-                                QStringLiteral("Welcome to Kalvento: add your own alerts with Edit, then delete this one")),
-                            alert(start, "EM", 31, QStringLiteral("Example of a monthly alert: the first of the month")),
-                            alert(start, "EY", 0, QStringLiteral("Example of a yearly alert: New Year's Day")),
-                        })
+    const bool ok
+        = writeSample(folder + QStringLiteral("KalventoE.dat"),
+              {
+                  alert(start, "ED", 1,
+                      QStringLiteral("Welcome to Kalvento: add your own alerts with Edit, then delete this one")),
+                  alert(start, "EM", 31, QStringLiteral("Example of a monthly alert: the first of the month")),
+                  alert(start, "EY", 0, QStringLiteral("Example of a yearly alert: New Year's Day")),
+              })
         && writeSample(folder + QStringLiteral("KalventoN.dat"),
             {
                 alert(start, "ED", 1,
-                    QStringLiteral("Welkom bij Kalvento: voeg uw eigen waarschuwingen toe met Wijzigen en verwijder daarna deze")),
-                alert(start, "EM", 31, QStringLiteral("Voorbeeld van een maandelijkse waarschuwing: de eerste van de maand")),
+                    QStringLiteral(
+                        "Welkom bij Kalvento: voeg uw eigen waarschuwingen toe met Wijzigen en verwijder daarna deze")),
+                alert(start, "EM", 31,
+                    QStringLiteral("Voorbeeld van een maandelijkse waarschuwing: de eerste van de maand")),
                 alert(start, "EY", 0, QStringLiteral("Voorbeeld van een jaarlijkse waarschuwing: Nieuwjaarsdag")),
             });
     return ok ? 0 : 1;

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
-
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -54,7 +53,7 @@ QIcon toolbarIcon(const QString& name)
 {
     for (const auto& [button, file] : kToolbar) {
         if (name == QLatin1String(button))
-            return resourceIcon(file, { 16, 24, 32, 48 });
+            return resourceIcon(file, {16, 24, 32, 48});
     }
     return {};
 }
@@ -69,5 +68,5 @@ QStringList toolbarIconNames()
 
 QIcon applicationIcon()
 {
-    return resourceIcon("kalvento", { 16, 24, 32, 48, 64, 128, 256 });
+    return resourceIcon("kalvento", {16, 24, 32, 48, 64, 128, 256});
 }

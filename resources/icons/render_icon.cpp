@@ -42,8 +42,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const QString dir = raw ? folder : QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
-        const QString output = dir + QLatin1Char('/') + name
-            + (raw ? QStringLiteral("-%1.argb").arg(size) : QStringLiteral(".png"));
+        const QString output
+            = dir + QLatin1Char('/') + name + (raw ? QStringLiteral("-%1.argb").arg(size) : QStringLiteral(".png"));
         bool written = QDir().mkpath(dir);
         if (written && raw) {
             const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

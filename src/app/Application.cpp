@@ -11,34 +11,36 @@
 #include "edit/PropForm.h"
 #include "engine/TranslateForm.h"
 #include "engine/WordOrderForm.h"
+#include "platform/ModuleSoundPlayer.h"
+#include "platform/Ping.h"
+#include "platform/ProcessList.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+#include "product/Product.h"
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
 #include "support/AboutForm.h"
-#include "update/VersionsForm.h"
-#include "platform/Ping.h"
-#include "platform/ProcessList.h"
 #include "support/BrowseForm.h"
-#include "platform/SystemInfo.h"
-#include "platform/ModuleSoundPlayer.h"
-#include "platform/Shell.h"
-#include "product/Product.h"
+#include "update/VersionsForm.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 
 Application::Application(const Options& options, Language language)
-    : m_language(language), m_settings(LoadSettings(m_store, language, [] { return SystemInfo::defaultDataFolder(); })),
-      m_list(language), m_clock(options.clock ? *options.clock : m_systemClock), m_dates(LocaleDates::system()),
-      m_help(language),
-      m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
+    : m_language(language)
+    , m_settings(LoadSettings(m_store, language, [] { return SystemInfo::defaultDataFolder(); }))
+    , m_list(language)
+    , m_clock(options.clock ? *options.clock : m_systemClock)
+    , m_dates(LocaleDates::system())
+    , m_help(language)
+    , m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
 {
     m_memo = new AlertMemo;
     m_session = std::make_unique<AlertSession>(
-        AlertSession::Parts { m_list, m_phrases, m_settings, m_store, m_clock, m_dates, m_language, *m_memo });
-    TMainForm::Core core { *m_session, *m_memo, m_settings, m_store, m_clock, m_dates, m_language, m_help, *m_sound,
-        SystemInfo::programFolder(), options.arguments };
+        AlertSession::Parts {m_list, m_phrases, m_settings, m_store, m_clock, m_dates, m_language, *m_memo});
+    TMainForm::Core core {*m_session, *m_memo, m_settings, m_store, m_clock, m_dates, m_language, m_help, *m_sound,
+        SystemInfo::programFolder(), options.arguments};
     m_mainForm = std::make_unique<TMainForm>(core);
     m_mainForm->setQuitAfterPaint(options.quitAfterPaint);
     const bool quitAfterPaint = options.quitAfterPaint;
@@ -54,16 +56,12 @@ Application::Application(const Options& options, Language language)
     });
     TMainForm* main = m_mainForm.get();
     // The secondary windows are made on their first use, each with the ones it keeps references to.
-    m_calendarDlg.setFactory([this, main] {
-        return std::make_unique<TCalendarDlg>(m_language, m_dates, m_clock, main);
-    });
-    m_propForm.setFactory([this, main] {
-        return std::make_unique<TPropForm>(
-            m_language, *m_session, m_settings, *m_calendarDlg, main);
-    });
-    m_printForm.setFactory([this, main] {
-        return std::make_unique<TPrintForm>(m_language, m_list, m_settings, m_dates, m_clock, main);
-    });
+    m_calendarDlg.setFactory(
+        [this, main] { return std::make_unique<TCalendarDlg>(m_language, m_dates, m_clock, main); });
+    m_propForm.setFactory(
+        [this, main] { return std::make_unique<TPropForm>(m_language, *m_session, m_settings, *m_calendarDlg, main); });
+    m_printForm.setFactory(
+        [this, main] { return std::make_unique<TPrintForm>(m_language, m_list, m_settings, m_dates, m_clock, main); });
     m_editForm.setFactory([this, main] {
         auto edit = std::make_unique<TEditForm>(m_language, m_list, m_settings, *m_session, m_session->dateText(),
             *m_propForm, *m_printForm, m_help, main->helpFile(), main);
@@ -82,20 +80,19 @@ Application::Application(const Options& options, Language language)
         return translate;
     });
     m_wordOrderForm.setFactory([this, main] {
-        auto wordOrder = std::make_unique<TWordOrderForm>(m_language, m_phrases, m_session->builder(), m_clock,
-            m_help, main->helpFile(), *m_translateForm, main);
+        auto wordOrder = std::make_unique<TWordOrderForm>(
+            m_language, m_phrases, m_session->builder(), m_clock, m_help, main->helpFile(), *m_translateForm, main);
         wordOrder->setSavePhraseTable([this] { return m_session->savePhraseTableFile(); });
         return wordOrder;
     });
 
     // The options dialog is made at start: making it loads the settings and applies them to the run.
-    TOptionsForm::Context optionsContext { m_settings, m_store, m_list, *m_session, language, m_dates, m_clock, m_help,
+    TOptionsForm::Context optionsContext {m_settings, m_store, m_list, *m_session, language, m_dates, m_clock, m_help,
         main->helpFile(), [this] { return &*m_browseForm; }, currentDesktopPaths(),
         [] { return SystemInfo::defaultDataFolder(); }, [main] { main->stopShutOff(); },
         [main] { main->refreshDateLabel(); },
-        [this](int top, int left, int width, int height) {
-            m_versionsForm->InteractiveCheck(top, left, width, height);
-        } };
+        [this](
+            int top, int left, int width, int height) { m_versionsForm->InteractiveCheck(top, left, width, height); }};
     m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main);
     main->setOptionsForm(m_optionsForm.get());
     main->provideEditForm([this] { return &*m_editForm; });
@@ -104,8 +101,8 @@ Application::Application(const Options& options, Language language)
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());
 
-    const BackupContext backup { language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; },
-        timedNotice() };
+    const BackupContext backup {
+        language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; }, timedNotice()};
     m_schrijfBackupForm.setFactory([backup, main] { return std::make_unique<TSchrijfBackupForm>(backup, main); });
     m_leesBackupForm.setFactory([backup, main] { return std::make_unique<TLeesBackupForm>(backup, main); });
     main->provideBackup([this] { m_schrijfBackupForm->Start(); }, [this] { m_leesBackupForm->Start(); });
@@ -120,15 +117,13 @@ Application::Application(const Options& options, Language language)
 
     m_versionsForm.setFactory([this, main] {
         // After the installer has started the program ends at once: no closing steps, the settings are stored.
-        TVersionsForm::Context update { m_store, systemPing(), systemProcessList(), m_language,
+        TVersionsForm::Context update {m_store, systemPing(), systemProcessList(), m_language,
             Product::versionText(m_language == Language::Dutch), SystemInfo::programFolder(),
-            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); } };
+            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); }};
         return std::make_unique<TVersionsForm>(update, main);
     });
-    main->provideUpdateCheck(
-        [this](int top, int left, int width, int height) {
-            m_versionsForm->InteractiveCheck(top, left, width, height);
-        },
+    main->provideUpdateCheck([this](int top, int left, int width,
+                                 int height) { m_versionsForm->InteractiveCheck(top, left, width, height); },
         [this] { m_versionsForm->SilentCheck(); });
 }
 

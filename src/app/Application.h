@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/PhraseTable.h"
+#include "help/ChmHelpService.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
-#include "help/ChmHelpService.h"
 #include "platform/LocaleDates.h"
 #include "platform/SettingsStore.h"
 #include "session/AlertSession.h"
@@ -12,7 +12,6 @@
 #include "support/OnFirstUse.h"
 
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 

@@ -8,7 +8,9 @@ namespace {
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
 }
 
-InstanceServer::InstanceServer(const QString& name, QObject* parent) : QObject(parent), m_name(name)
+InstanceServer::InstanceServer(const QString& name, QObject* parent)
+    : QObject(parent)
+    , m_name(name)
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &InstanceServer::onConnection);

@@ -1,19 +1,19 @@
 #include "app/MainForm.h"
 
-#include "icons/Icons.h"
 #include "app/AlertMemo.h"
 #include "app/MessageForm.h"
-#include "support/AboutForm.h"
+#include "edit/EditForm.h"
 #include "engine/WeekNumber.h"
+#include "engine/WordOrderForm.h"
+#include "icons/Icons.h"
 #include "platform/DateValue.h"
 #include "platform/Help.h"
 #include "platform/Sound.h"
-#include "edit/EditForm.h"
-#include "engine/WordOrderForm.h"
-#include "settings/OptionsForm.h"
 #include "platform/SystemInfo.h"
 #include "product/Product.h"
 #include "session/SeedDataFolder.h"
+#include "settings/OptionsForm.h"
+#include "support/AboutForm.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFont.h"
@@ -52,9 +52,11 @@ int helpTopicOf(const QObject* object)
 } // namespace
 
 TMainForm::TMainForm(const Core& core, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-              | Qt::WindowCloseButtonHint),
-      m_core(core), m_memo(&core.memo)
+    : QWidget(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
+    , m_core(core)
+    , m_memo(&core.memo)
 {
     setObjectName(QStringLiteral("MainForm"));
     m_memo->setParent(this);
@@ -126,8 +128,8 @@ void TMainForm::FormCreate()
     m_speedExit = addSpeedButton(
         "SpeedExit", nl ? QStringLiteral("Verlaat Kalvento") : QStringLiteral("Exit Kalvento"), HelpTopic::Exit);
     int x = 4;
-    for (QToolButton* b : { m_speedRead, m_speedEdit, m_speedTrans, m_speedSave, m_speedBackup, m_speedOptions,
-             m_speedUpdate, m_speedInfo, m_speedExit }) {
+    for (QToolButton* b : {m_speedRead, m_speedEdit, m_speedTrans, m_speedSave, m_speedBackup, m_speedOptions,
+             m_speedUpdate, m_speedInfo, m_speedExit}) {
         b->move(x, 2);
         x += b->width() + 2;
     }
@@ -172,8 +174,8 @@ void TMainForm::FormCreate()
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setProperty(HelpTopic::kProperty, HelpTopic::Help);
     m_infoPopup->addSeparator();
-    m_about = m_infoPopup->addAction(nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."), this,
-        &TMainForm::AboutClick);
+    m_about = m_infoPopup->addAction(
+        nl ? QStringLiteral("&Over...") : QStringLiteral("&About..."), this, &TMainForm::AboutClick);
     m_about->setObjectName(QStringLiteral("About"));
     m_about->setProperty(HelpTopic::kProperty, HelpTopic::About);
     m_about->setEnabled(false);
@@ -319,8 +321,7 @@ void TMainForm::layoutWindow()
     const int labelWidth = std::max(0, clientWidth - (m_speedExit->geometry().right() + 10) - 10);
     m_dateLabel->setGeometry(clientWidth - 10 - labelWidth, 0, labelWidth, kSpeedPanelHeight);
 
-    const int statusHeight
-        = qRound(1.5 * QFontMetrics(font()).boundingRect(QStringLiteral("AaBbCcDdGg")).height());
+    const int statusHeight = qRound(1.5 * QFontMetrics(font()).boundingRect(QStringLiteral("AaBbCcDdGg")).height());
     m_statusPanel->setGeometry(0, height() - statusHeight, clientWidth, statusHeight);
 
     const int memoWidth = std::min(clientWidth, outerWidth - 20);

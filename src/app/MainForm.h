@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 
 class AlertMemo;
@@ -46,7 +45,15 @@ public:
         QStringList arguments; // command-line parameters, without the program
     };
     // Windows that later parts of the program provide; until then their buttons are disabled.
-    enum class Window { Edit, WordOrder, Backup, Options, Update, Info };
+    enum class Window
+    {
+        Edit,
+        WordOrder,
+        Backup,
+        Options,
+        Update,
+        Info
+    };
 
     explicit TMainForm(const Core& core, QWidget* parent = nullptr);
     ~TMainForm() override;

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-
 #include <cstdio>
 #include <cstring>
 
@@ -47,7 +46,7 @@ void loadQtTranslations(QApplication& app, Language language)
     if (language != Language::Dutch)
         return;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : { "qtbase_nl", "qt_nl" }) {
+    for (const char* name : {"qtbase_nl", "qt_nl"}) {
         auto* translator = new QTranslator(&app);
         if (translator->load(QLatin1String(name), folder))
             QCoreApplication::installTranslator(translator);

@@ -74,7 +74,7 @@ BackupRun copyNewerFiles(const QString& source, const QString& destination)
 {
     BackupRun run;
     run.destination = destination;
-    for (const char* extension : { "dat", "trn" })
+    for (const char* extension : {"dat", "trn"})
         CopyNewerFilesReport(source, destination, QLatin1String(extension), run.copied, run.report);
     return run;
 }
@@ -99,17 +99,17 @@ bool writeListFile(const QString& destination, const QStringList& copied, QStrin
 Notice backupNotice(const BackupRun& run, Language language)
 {
     if (run.report.isEmpty()) {
-        return { language == Language::Dutch
+        return {language == Language::Dutch
                 ? QStringLiteral("Er zijn geen nieuwere versie gevonden van de bestanden, die al in ") + run.destination
                     + QStringLiteral(" staan.")
                 : QStringLiteral("No newer versions of your files in ") + run.destination
                     + QStringLiteral(" have been found."),
-            QString() };
+            QString()};
     }
     Notice notice;
-    notice.first = (language == Language::Dutch
-                           ? QStringLiteral("Van de volgende bestanden zijn Backups gemaakt in de map ")
-                           : QStringLiteral("Next files have been Backed Up in the folder "))
+    notice.first
+        = (language == Language::Dutch ? QStringLiteral("Van de volgende bestanden zijn Backups gemaakt in de map ")
+                                       : QStringLiteral("Next files have been Backed Up in the folder "))
         + run.destination + QLatin1Char(':') + kCrLf;
     for (const QString& line : run.report)
         notice.second += QStringLiteral("- ") + line + QLatin1Char(',') + kCrLf;
@@ -118,7 +118,7 @@ Notice backupNotice(const BackupRun& run, Language language)
 
 Notice noBackupNotice(Language language)
 {
-    return { pick(language, "Er is geen backup gemaakt.", "No files have been backed up."), QString() };
+    return {pick(language, "Er is geen backup gemaakt.", "No files have been backed up."), QString()};
 }
 
 RestoreRun restoreFiles(const QString& folder, const QStringList& names, const QString& dataFolder)
@@ -138,14 +138,14 @@ Notice restoreNotice(const RestoreRun& run, Language language)
 {
     if (!run.restored)
         return noRestoreNotice(language);
-    return { pick(language, "De volgende bestanden zijn hersteld:\r\n", "Next files have been restored:\r\n")
-            + run.listText,
-        QString() };
+    return {
+        pick(language, "De volgende bestanden zijn hersteld:\r\n", "Next files have been restored:\r\n") + run.listText,
+        QString()};
 }
 
 Notice noRestoreNotice(Language language)
 {
-    return { pick(language, "Er zijn geen bestanden hersteld", "No files have been restored"), QString() };
+    return {pick(language, "Er zijn geen bestanden hersteld", "No files have been restored"), QString()};
 }
 
 } // namespace Backup

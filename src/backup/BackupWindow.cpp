@@ -12,8 +12,9 @@
 
 BackupWindow::BackupWindow(const BackupContext& context, const char* objectName, const QString& fixedText,
     const QString& caption, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_ctx(context),
-      m_mainWindow(mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_ctx(context)
+    , m_mainWindow(mainWindow)
 {
     setObjectName(QLatin1String(objectName));
     setFont(programFont());
@@ -30,7 +31,7 @@ BackupWindow::BackupWindow(const BackupContext& context, const char* objectName,
     m_btnOk->setDefault(true);
     m_btnCancel = new TClrBtn(pick(m_ctx.language, "Annuleren", "Cancel"), this);
     m_btnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    for (TClrBtn* b : { m_btnOk, m_btnCancel })
+    for (TClrBtn* b : {m_btnOk, m_btnCancel})
         b->setMinimumWidth(90);
 
     auto* buttons = new QHBoxLayout;
@@ -72,8 +73,8 @@ void BackupWindow::showOverMainWindow()
     QRect frame(QPoint(), frameGeometry().size().expandedTo(size()));
     const QRect over = m_mainWindow ? m_mainWindow->frameGeometry() : QRect();
     frame.moveCenter(over.isValid() ? over.center() : QPoint());
-    const QScreen* screen = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen()
-                                                                     : QGuiApplication::primaryScreen();
+    const QScreen* screen
+        = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect room = screen->availableGeometry();
         frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));

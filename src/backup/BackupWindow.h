@@ -34,8 +34,8 @@ public:
     QString pathText() const;
 
 protected:
-    BackupWindow(const BackupContext& context, const char* objectName, const QString& fixedText,
-        const QString& caption, QWidget* mainWindow);
+    BackupWindow(const BackupContext& context, const char* objectName, const QString& fixedText, const QString& caption,
+        QWidget* mainWindow);
 
     // Shows the window without blocking, centred over the main window.
     void showOverMainWindow();

@@ -8,10 +8,9 @@
 
 TLeesBackupForm::TLeesBackupForm(const BackupContext& context, QWidget* mainWindow)
     : BackupWindow(context, "LeesBackupForm", QStringLiteral("De Backup wordt uit de volgende map gelezen:"),
-          QStringLiteral("Kalvento") + pick(context.language, " - Herstellen van Backup", " - Restore from Backup"),
-          mainWindow)
-{
-}
+        QStringLiteral("Kalvento") + pick(context.language, " - Herstellen van Backup", " - Restore from Backup"),
+        mainWindow)
+{ }
 
 void TLeesBackupForm::Start()
 {

@@ -11,7 +11,7 @@
 
 TSchrijfBackupForm::TSchrijfBackupForm(const BackupContext& context, QWidget* mainWindow)
     : BackupWindow(context, "SchrijfBackupForm", QStringLiteral("De backup wordt in de volgende map geschreven:"),
-          QStringLiteral("Kalvento") + pick(context.language, " - Maken van Backup", " - Create Backup"), mainWindow)
+        QStringLiteral("Kalvento") + pick(context.language, " - Maken van Backup", " - Create Backup"), mainWindow)
 {
     m_messList = new QListWidget(this);
     m_messList->setObjectName(QStringLiteral("MessList"));

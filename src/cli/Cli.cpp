@@ -9,7 +9,6 @@
 #include "session/AlertSession.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -121,7 +120,8 @@ public:
         bool ok = false;
         const int v = value(n).toInt(&ok, 10);
         if (!ok || v < min || v > max)
-            throw UsageError {QStringLiteral("--%1 must be a whole number from %2 to %3").arg(QLatin1String(n)).arg(min).arg(max)};
+            throw UsageError {
+                QStringLiteral("--%1 must be a whole number from %2 to %3").arg(QLatin1String(n)).arg(min).arg(max)};
         return v;
     }
 
@@ -145,7 +145,9 @@ QDateTime parseNow(const QString& text)
 class LineSink final : public AlertSink
 {
 public:
-    explicit LineSink(bool colour) : m_colour(colour) { }
+    explicit LineSink(bool colour)
+        : m_colour(colour)
+    { }
 
     void setWriter(std::function<void(QByteArrayView)> writer) { m_writer = std::move(writer); }
 
@@ -249,8 +251,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         return 0;
     }
     if (opt.positional().size() != 1)
-        throw UsageError {opt.positional().isEmpty() ? QStringLiteral("no command given")
-                                                     : QStringLiteral("one command only")};
+        throw UsageError {
+            opt.positional().isEmpty() ? QStringLiteral("no command given") : QStringLiteral("one command only")};
     const QString command = opt.positional().first();
     QStringList allowed = {QStringLiteral("data"), QStringLiteral("now"), QStringLiteral("days-after"),
         QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("long-date")};
@@ -266,7 +268,13 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(n, command)};
     }
 
-    enum class Colour { Auto, Always, Never } colourMode = Colour::Auto;
+    enum class Colour
+    {
+        Auto,
+        Always,
+        Never
+    } colourMode
+        = Colour::Auto;
     if (opt.has("color")) {
         const QString c = opt.value("color");
         if (c == QLatin1String("always"))
@@ -293,8 +301,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         settings.shortDate = false;
     std::optional<int> ahead = opt.number("ahead", 0, 31);
 
-    FixedClock clock(opt.has("now") ? parseNow(opt.value("now"))
-                                    : (env.now.isValid() ? env.now : QDateTime::currentDateTime()));
+    FixedClock clock(
+        opt.has("now") ? parseNow(opt.value("now")) : (env.now.isValid() ? env.now : QDateTime::currentDateTime()));
     LocaleDates dates = env.useSystemLocale ? LocaleDates::system() : LocaleDates();
     if (!env.localePattern.isEmpty())
         dates.setShortDatePattern(env.localePattern);

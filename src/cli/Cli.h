@@ -8,7 +8,6 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QStringList>
-
 #include <functional>
 
 class FileOps;

@@ -6,7 +6,6 @@
 
 #include <QStandardPaths>
 #include <QStringList>
-
 #include <cstdio>
 #include <memory>
 
@@ -18,7 +17,9 @@ namespace {
 class StoppingFileOps final : public FileOps
 {
 public:
-    explicit StoppingFileOps(int stopAt) : m_stopAt(stopAt) { }
+    explicit StoppingFileOps(int stopAt)
+        : m_stopAt(stopAt)
+    { }
     bool write(const QString& path, const QByteArray& bytes) override { return step() && FileOps::write(path, bytes); }
     bool rename(const QString& from, const QString& to) override { return step() && FileOps::rename(from, to); }
     bool link(const QString& existing, const QString& newName) override
@@ -71,9 +72,8 @@ int main(int argc, char** argv)
 #endif
 
     CliOutput output;
-    output.writeOut = [](QByteArrayView bytes) {
-        std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), stdout);
-    };
+    output.writeOut
+        = [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), stdout); };
     const int status = runCli(arguments, env, output);
     std::fwrite(output.out.constData(), 1, static_cast<size_t>(output.out.size()), stdout);
     std::fwrite(output.err.constData(), 1, static_cast<size_t>(output.err.size()), stderr);

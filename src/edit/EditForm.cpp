@@ -1,7 +1,5 @@
 #include "edit/EditForm.h"
 
-#include "product/Product.h"
-#include "session/AlertSession.h"
 #include "edit/AlertSort.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
@@ -9,6 +7,8 @@
 #include "model/DateText.h"
 #include "platform/Help.h"
 #include "platform/UserError.h"
+#include "product/Product.h"
+#include "session/AlertSession.h"
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
 #include "support/MessageBox.h"
@@ -152,8 +152,9 @@ QIcon toolIcon(int kind)
 
 } // namespace
 
-TEditForm::TEditForm(Language language, AlertList& list, Settings& settings, AlertSession& session, const DateText& dates,
-    TPropForm& propForm, TPrintForm& printForm, HelpService& help, QString helpFile, QWidget* parent)
+TEditForm::TEditForm(Language language, AlertList& list, Settings& settings, AlertSession& session,
+    const DateText& dates, TPropForm& propForm, TPrintForm& printForm, HelpService& help, QString helpFile,
+    QWidget* parent)
     : QDialog(parent)
     , m_language(language)
     , m_list(list)

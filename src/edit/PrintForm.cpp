@@ -1,11 +1,11 @@
 #include "edit/PrintForm.h"
 
-#include "product/Product.h"
 #include "edit/ReviewText.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/LocaleDates.h"
 #include "platform/Win1252.h"
+#include "product/Product.h"
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
 #include "support/FileDialog.h"

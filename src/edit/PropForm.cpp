@@ -32,7 +32,6 @@
 
 namespace {
 
-
 template <typename T> T* named(QWidget* parent, const char* name)
 {
     auto* w = new T(parent);

@@ -14,7 +14,8 @@ namespace ReviewText {
 
 QString title(Language language, const QString& todayText)
 {
-    return QStringLiteral("Kalvento") + pick(language, " - Overzicht waarschuwingen ", " - Review of alerts ") + todayText;
+    return QStringLiteral("Kalvento") + pick(language, " - Overzicht waarschuwingen ", " - Review of alerts ")
+        + todayText;
 }
 
 QStringList savedTextLines(const AlertList& list, Language language, const QString& todayText, int daysAfter)

@@ -8,7 +8,9 @@ namespace {
 class BuilderSink final : public DueEventSink
 {
 public:
-    explicit BuilderSink(SentenceBuilder& builder) : m_builder(builder) { }
+    explicit BuilderSink(SentenceBuilder& builder)
+        : m_builder(builder)
+    { }
 
     void EmitDueEvent(int dayOffset, const QString& message, const QString& colourText) override
     {

@@ -10,7 +10,22 @@
 
 namespace {
 
-enum class Code { Once, Day, Week, OddWeek, EvenWeek, FourthWeek, Month, OddMonth, EvenMonth, Quarter, HalfYear, Year, None };
+enum class Code
+{
+    Once,
+    Day,
+    Week,
+    OddWeek,
+    EvenWeek,
+    FourthWeek,
+    Month,
+    OddMonth,
+    EvenMonth,
+    Quarter,
+    HalfYear,
+    Year,
+    None
+};
 
 Code codeOf(QByteArrayView s)
 {
@@ -18,17 +33,24 @@ Code codeOf(QByteArrayView s)
     const char b = s.size() > 1 ? s[1] : 0;
     const char c = s.size() > 2 ? s[2] : 0;
     switch (s.size()) {
-    case 1: return a == 'O' ? Code::Once : Code::None;
+    case 1:
+        return a == 'O' ? Code::Once : Code::None;
     case 2:
         if (a != 'E')
             return Code::None;
         switch (b) {
-        case 'D': return Code::Day;
-        case 'W': return Code::Week;
-        case 'M': return Code::Month;
-        case 'Q': return Code::Quarter;
-        case 'Y': return Code::Year;
-        default: return Code::None;
+        case 'D':
+            return Code::Day;
+        case 'W':
+            return Code::Week;
+        case 'M':
+            return Code::Month;
+        case 'Q':
+            return Code::Quarter;
+        case 'Y':
+            return Code::Year;
+        default:
+            return Code::None;
         }
     case 3:
         if (a != 'E')
@@ -38,7 +60,8 @@ Code codeOf(QByteArrayView s)
         if (c == 'M' && (b == 'O' || b == 'E'))
             return b == 'O' ? Code::OddMonth : Code::EvenMonth;
         return b == 'H' && c == 'Y' ? Code::HalfYear : Code::None;
-    default: return Code::None;
+    default:
+        return Code::None;
     }
 }
 
@@ -59,22 +82,32 @@ Code codeOf(const QString& s)
 bool monthMatches(Code code, int month, int firstMonth)
 {
     switch (code) {
-    case Code::OddMonth: return month % 2 == 1;
-    case Code::EvenMonth: return month % 2 == 0;
-    case Code::Quarter: return month % 3 == firstMonth % 3;
-    case Code::HalfYear: return month % 6 == firstMonth % 6;
-    case Code::Year: return month == firstMonth;
-    default: return true;
+    case Code::OddMonth:
+        return month % 2 == 1;
+    case Code::EvenMonth:
+        return month % 2 == 0;
+    case Code::Quarter:
+        return month % 3 == firstMonth % 3;
+    case Code::HalfYear:
+        return month % 6 == firstMonth % 6;
+    case Code::Year:
+        return month == firstMonth;
+    default:
+        return true;
     }
 }
 
 bool weekMatches(Code code, int week, int firstWeek)
 {
     switch (code) {
-    case Code::OddWeek: return week % 2 == 1;
-    case Code::EvenWeek: return week % 2 == 0;
-    case Code::FourthWeek: return week % 4 == firstWeek % 4;
-    default: return true;
+    case Code::OddWeek:
+        return week % 2 == 1;
+    case Code::EvenWeek:
+        return week % 2 == 0;
+    case Code::FourthWeek:
+        return week % 4 == firstWeek % 4;
+    default:
+        return true;
     }
 }
 
@@ -105,8 +138,7 @@ public:
 
     // Calls onEvent(k) for every day offset k of the row's window on which an event falls, in
     // increasing order.
-    template <typename OnEvent>
-    void events(Code code, double first, int ahead, OnEvent onEvent) const
+    template <typename OnEvent> void events(Code code, double first, int ahead, OnEvent onEvent) const
     {
         const qint64 firstDay = DateValue::dayNumber(first);
         switch (code) {
@@ -131,14 +163,14 @@ public:
             }
             return;
         }
-        default: monthlyEvents(code, civilFromDay(firstDay), ahead, onEvent);
+        default:
+            monthlyEvents(code, civilFromDay(firstDay), ahead, onEvent);
         }
     }
 
 private:
     // The event of a month falls on the first date's day of the month, or on the month's last day.
-    template <typename OnEvent>
-    void monthlyEvents(Code code, CivilDate first, int ahead, OnEvent onEvent) const
+    template <typename OnEvent> void monthlyEvents(Code code, CivilDate first, int ahead, OnEvent onEvent) const
     {
         int year = m_firstDate.year;
         int month = m_firstDate.month;
@@ -217,8 +249,8 @@ void DueEventSink::EmitRecordEvent(int dayOffset, QByteArrayView message, quint3
     EmitDueEvent(dayOffset, Win1252::decode(message), ColourValueToText(colour));
 }
 
-void ComputeDueAlerts(const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now,
-    DueEventSink& sink)
+void ComputeDueAlerts(
+    const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now, DueEventSink& sink)
 {
     const double nowValue = DateValue::fromDateTime(now);
     const Window window(nowValue, daysAfter);

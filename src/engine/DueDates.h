@@ -19,5 +19,5 @@ public:
 
 // Walks rows 1..last and emits every due event. Throws UserError at a row whose first date or
 // days ahead cannot be read; the events emitted before it stay emitted.
-void ComputeDueAlerts(const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now,
-    DueEventSink& sink);
+void ComputeDueAlerts(
+    const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now, DueEventSink& sink);

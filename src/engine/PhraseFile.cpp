@@ -16,7 +16,8 @@ QString slotKey(int index)
 bool isPlaceholder(const QString& token, int index)
 {
     const QString n = QString::number(index + 1);
-    return token == QStringLiteral("Text") + n + QLatin1Char(' ') || token == QStringLiteral("Tekst") + n + QLatin1Char(' ');
+    return token == QStringLiteral("Text") + n + QLatin1Char(' ')
+        || token == QStringLiteral("Tekst") + n + QLatin1Char(' ');
 }
 
 } // namespace

@@ -43,7 +43,8 @@ quint64 PhraseTable::nextGeneration()
     return ++counter;
 }
 
-PhraseTable::PhraseTable(Language language) : m_language(language)
+PhraseTable::PhraseTable(Language language)
+    : m_language(language)
 {
     resetToStartState();
 }
@@ -77,8 +78,8 @@ std::array<QString, PhraseTable::kSlots> PhraseTable::defaultOrder(Language lang
     if (language == Language::Dutch)
         return {QStringLiteral("#Periode "), QStringLiteral("#Tekst1 "), QStringLiteral("#Datum "),
             QStringLiteral("#Tekst2 "), QStringLiteral("#Bericht "), QStringLiteral("- ")};
-    return {QStringLiteral("#Period "), QStringLiteral("#Text1 "), QStringLiteral("#Date "),
-        QStringLiteral("#Text2 "), QStringLiteral("#Message "), QStringLiteral("- ")};
+    return {QStringLiteral("#Period "), QStringLiteral("#Text1 "), QStringLiteral("#Date "), QStringLiteral("#Text2 "),
+        QStringLiteral("#Message "), QStringLiteral("- ")};
 }
 
 void PhraseTable::resetToStartState()

@@ -4,15 +4,35 @@
 #include "platform/Language.h"
 
 #include <QString>
-
 #include <array>
 
 class PhraseTable
 {
 public:
-    enum Word {
-        In, DayBeforeYesterday, Yesterday, Today, Tomorrow, DayAfterTomorrow, Ago, Days, Text1, Text2, Text3,
-        NoAlerts, One, Two, Three, Four, Five, Six, Seven, Eight, Nine, WordCount
+    enum Word
+    {
+        In,
+        DayBeforeYesterday,
+        Yesterday,
+        Today,
+        Tomorrow,
+        DayAfterTomorrow,
+        Ago,
+        Days,
+        Text1,
+        Text2,
+        Text3,
+        NoAlerts,
+        One,
+        Two,
+        Three,
+        Four,
+        Five,
+        Six,
+        Seven,
+        Eight,
+        Nine,
+        WordCount
     };
     static constexpr int kSlots = 6;
 

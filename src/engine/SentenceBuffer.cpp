@@ -70,7 +70,9 @@ int compareFrom(QByteArrayView a, QByteArrayView b, qsizetype from)
 class SentenceBuffer::Buckets
 {
 public:
-    Buckets() : m_slots(64, kFree) { }
+    Buckets()
+        : m_slots(64, kFree)
+    { }
 
     quint32 bucketOf(quint32 code)
     {
@@ -139,7 +141,9 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
 };
 
-SentenceBuffer::SentenceBuffer() : m_buckets(std::make_unique<Buckets>()) { }
+SentenceBuffer::SentenceBuffer()
+    : m_buckets(std::make_unique<Buckets>())
+{ }
 
 SentenceBuffer::~SentenceBuffer() = default;
 
@@ -181,8 +185,8 @@ void SentenceBuffer::sort(const std::function<void(size_t first, size_t last)>& 
     std::vector<quint32> byCode(buckets);
     for (quint32 b = 0; b < buckets; ++b)
         byCode[b] = b;
-    std::sort(byCode.begin(), byCode.end(),
-        [this](quint32 a, quint32 b) { return m_buckets->code(a) < m_buckets->code(b); });
+    std::sort(
+        byCode.begin(), byCode.end(), [this](quint32 a, quint32 b) { return m_buckets->code(a) < m_buckets->code(b); });
     // Each line is swapped straight into the region of its bucket.
     std::vector<size_t> next(buckets);
     std::vector<size_t> end(buckets);
@@ -230,8 +234,7 @@ void SentenceBuffer::sortRun(Line* first, Line* last)
     const std::vector<Line> lines(first, last);
     std::vector<Key> keys(lines.size());
     for (quint32 i = 0; i < keys.size(); ++i)
-        keys[i] = {keyWord(lines[i].data, lines[i].size, common), keyWord(lines[i].data, lines[i].size, common + 8),
-            i};
+        keys[i] = {keyWord(lines[i].data, lines[i].size, common), keyWord(lines[i].data, lines[i].size, common + 8), i};
     const qsizetype tail = common + 16;
     const auto less = [tail, &lines](const Key& a, const Key& b) {
         if (a.high != b.high)

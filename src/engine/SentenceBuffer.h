@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-
 #include <functional>
 #include <memory>
 #include <vector>

@@ -131,9 +131,9 @@ quint32 colourField(QByteArrayView line)
 } // namespace
 
 SentenceBuilder::SentenceBuilder(const PhraseTable& phrases, const LocaleDates& dates)
-    : m_phrases(phrases), m_dates(dates)
-{
-}
+    : m_phrases(phrases)
+    , m_dates(dates)
+{ }
 
 void SentenceBuilder::setShortDate(bool shortDate)
 {
@@ -200,22 +200,32 @@ void SentenceBuilder::fillDay(int dayCode, DayPieces& pieces) const
     writeHex(pieces.fixedColour.data(), fixedColourOf(offset), '0', true);
     pieces.text.clear();
     pieces.messageAt.clear();
-    const auto append = [&pieces](const QByteArray& piece) {
-        pieces.text.insert(pieces.text.end(), piece.begin(), piece.end());
-    };
+    const auto append
+        = [&pieces](const QByteArray& piece) { pieces.text.insert(pieces.text.end(), piece.begin(), piece.end()); };
     for (Piece p : m_pieces) {
         switch (p) {
-        case Piece::None: continue;
+        case Piece::None:
+            continue;
         case Piece::Period:
             if (!hasPeriod)
                 continue;
             append(periodBytes);
             break;
-        case Piece::Text1: append(m_freeTexts[0]); break;
-        case Piece::Text2: append(m_freeTexts[1]); break;
-        case Piece::Text3: append(m_freeTexts[2]); break;
-        case Piece::Date: append(date); break;
-        case Piece::Message: pieces.messageAt.push_back(pieces.text.size()); break;
+        case Piece::Text1:
+            append(m_freeTexts[0]);
+            break;
+        case Piece::Text2:
+            append(m_freeTexts[1]);
+            break;
+        case Piece::Text3:
+            append(m_freeTexts[2]);
+            break;
+        case Piece::Date:
+            append(date);
+            break;
+        case Piece::Message:
+            pieces.messageAt.push_back(pieces.text.size());
+            break;
         }
         pieces.text.push_back(' ');
     }
@@ -325,9 +335,11 @@ bool SentenceBuilder::periodText(int offset, QString& out) const
     if (offset < -100 || offset > 365)
         return false;
     if (offset <= -11)
-        out = QString::number(-offset) + space + m_phrases.word(PhraseTable::Days) + space + m_phrases.word(PhraseTable::Ago);
+        out = QString::number(-offset) + space + m_phrases.word(PhraseTable::Days) + space
+            + m_phrases.word(PhraseTable::Ago);
     else if (offset <= -3)
-        out = NumberWord(-offset) + space + m_phrases.word(PhraseTable::Days) + space + m_phrases.word(PhraseTable::Ago);
+        out = NumberWord(-offset) + space + m_phrases.word(PhraseTable::Days) + space
+            + m_phrases.word(PhraseTable::Ago);
     else if (offset == -2)
         out = m_phrases.word(PhraseTable::DayBeforeYesterday);
     else if (offset == -1)
@@ -341,6 +353,7 @@ bool SentenceBuilder::periodText(int offset, QString& out) const
     else if (offset <= 10)
         out = m_phrases.word(PhraseTable::In) + space + NumberWord(offset) + space + m_phrases.word(PhraseTable::Days);
     else
-        out = m_phrases.word(PhraseTable::In) + space + QString::number(offset) + space + m_phrases.word(PhraseTable::Days);
+        out = m_phrases.word(PhraseTable::In) + space + QString::number(offset) + space
+            + m_phrases.word(PhraseTable::Days);
     return true;
 }

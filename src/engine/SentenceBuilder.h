@@ -8,14 +8,17 @@
 
 #include <QByteArray>
 #include <QDateTime>
-
 #include <array>
 #include <vector>
 
 class SentenceBuilder
 {
 public:
-    enum class Mode { Preview, Display };
+    enum class Mode
+    {
+        Preview,
+        Display
+    };
 
     SentenceBuilder(const PhraseTable& phrases, const LocaleDates& dates);
 
@@ -49,7 +52,16 @@ public:
     bool periodText(int offset, QString& out) const;
 
 private:
-    enum class Piece : quint8 { None, Period, Text1, Text2, Text3, Date, Message };
+    enum class Piece : quint8
+    {
+        None,
+        Period,
+        Text1,
+        Text2,
+        Text3,
+        Date,
+        Message
+    };
     // What depends only on the day code: the sentence with its messages left out, Windows-1252,
     // and the places where a message goes.
     struct DayPieces
@@ -62,8 +74,7 @@ private:
     };
     static constexpr int kCachedDayCodes = 42; // offsets -10 .. +31
 
-    template <typename ColourValue>
-    void buildLine(int dayCode, QByteArrayView message, ColourValue colourValue);
+    template <typename ColourValue> void buildLine(int dayCode, QByteArrayView message, ColourValue colourValue);
     const DayPieces& dayPieces(int dayCode);
     void refreshPhrases()
     {

@@ -1,8 +1,9 @@
 #include "model/AlertList.h"
 
-AlertList::AlertList(Language language, QObject* parent) : QAbstractTableModel(parent), m_header(headerTexts(language))
-{
-}
+AlertList::AlertList(Language language, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_header(headerTexts(language))
+{ }
 
 AlertList::Row AlertList::headerTexts(Language l)
 {

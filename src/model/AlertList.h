@@ -5,7 +5,6 @@
 #include "platform/Language.h"
 
 #include <QAbstractTableModel>
-
 #include <array>
 #include <memory>
 #include <vector>
@@ -15,7 +14,15 @@ class AlertList final : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { FirstDate = 0, When = 1, Ahead = 2, Message = 3, Swatch = 4, ColourText = 5 };
+    enum Column
+    {
+        FirstDate = 0,
+        When = 1,
+        Ahead = 2,
+        Message = 3,
+        Swatch = 4,
+        ColourText = 5
+    };
     static constexpr int kColumns = 6;
     using Row = std::array<QString, kColumns>;
 

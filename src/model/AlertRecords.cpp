@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
-AlertRecords::AlertRecords(const LocaleDates& dates) : m_dates(std::make_shared<LocaleDates>(dates)) { }
+AlertRecords::AlertRecords(const LocaleDates& dates)
+    : m_dates(std::make_shared<LocaleDates>(dates))
+{ }
 
 // Room that is reserved but never written costs no memory; growing a large vector costs a copy.
 void AlertRecords::reserve(size_t records)

@@ -6,7 +6,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-
 #include <array>
 #include <memory>
 #include <vector>

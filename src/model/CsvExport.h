@@ -13,6 +13,7 @@ QString fileNameFor(const QString& dataFileName);
 // Writes the rows with a first date; `versionText` is "version 2.21c" or "versie 2.21c".
 // Returns false when the device fails. Writes "0" into empty colour cells, as the data file does.
 // Runs DataFile::validate() first, so a faulty row throws before anything is written.
-bool ExportCsv(QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead, const QString& versionText);
+bool ExportCsv(
+    QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead, const QString& versionText);
 
 } // namespace CsvExport

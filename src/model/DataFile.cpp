@@ -51,8 +51,7 @@ class FirstDays
 public:
     FirstDays(AlertRecords& records, qint64 expectedRecords)
         : m_records(records)
-        , m_slots(std::bit_ceil(static_cast<size_t>(std::clamp<qint64>(expectedRecords, 8, 1 << 16))),
-              Slot {0, kFree})
+        , m_slots(std::bit_ceil(static_cast<size_t>(std::clamp<qint64>(expectedRecords, 8, 1 << 16))), Slot {0, kFree})
     { }
 
     quint32 indexOf(qint32 day)

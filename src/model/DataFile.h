@@ -25,7 +25,11 @@ struct LoadResult
 {
     // Complete: the end of the file was reached after a record. ReadFailed: the file held no
     // complete record, or the device failed.
-    enum class Status { Complete, ReadFailed };
+    enum class Status
+    {
+        Complete,
+        ReadFailed
+    };
     Status status = Status::ReadFailed;
     // Expired one-time alerts were left out.
     bool droppedAny = false;

@@ -5,7 +5,6 @@
 #include "platform/LocaleDates.h"
 
 #include <QString>
-
 #include <optional>
 
 QString TwoDigitMonth(int month);
@@ -27,7 +26,10 @@ std::optional<int> tryDecimalCellValue(const QString& text);
 class DateText
 {
 public:
-    DateText(const LocaleDates& dates, Language language) : m_dates(dates), m_language(language) { }
+    DateText(const LocaleDates& dates, Language language)
+        : m_dates(dates)
+        , m_language(language)
+    { }
 
     const LocaleDates& dates() const { return m_dates; }
     Language language() const { return m_language; }

@@ -10,7 +10,10 @@ namespace DateValue {
 // Julian day number of 30 December 1899.
 constexpr qint64 kEpochJulianDay = 2415019;
 
-inline double fromDate(QDate date) { return static_cast<double>(date.toJulianDay() - kEpochJulianDay); }
+inline double fromDate(QDate date)
+{
+    return static_cast<double>(date.toJulianDay() - kEpochJulianDay);
+}
 double fromDateTime(const QDateTime& moment);
 // Whole days of a value (rounded towards minus infinity; values before the epoch carry a
 // positive fraction in this program, so floor is the date).

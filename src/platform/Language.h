@@ -3,7 +3,11 @@
 
 #include <QString>
 
-enum class Language { Dutch, English };
+enum class Language
+{
+    Dutch,
+    English
+};
 
 namespace LanguageDetect {
 

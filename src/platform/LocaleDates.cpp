@@ -34,7 +34,8 @@ DateNames DateNames::fromLocale(const QLocale& locale)
     return n;
 }
 
-DatePattern::DatePattern(QStringView pattern) : m_text(pattern.toString())
+DatePattern::DatePattern(QStringView pattern)
+    : m_text(pattern.toString())
 {
     qsizetype i = 0;
     while (i < pattern.size()) {
@@ -43,12 +44,16 @@ DatePattern::DatePattern(QStringView pattern) : m_text(pattern.toString())
         while (i + run < pattern.size() && pattern[i + run].toLower() == c)
             ++run;
         if (c == QLatin1Char('d')) {
-            m_tokens.push_back({run == 1 ? Field::Day : run == 2 ? Field::Day2 : run == 3 ? Field::DayShort : Field::DayLong, {}});
+            m_tokens.push_back({run == 1 ? Field::Day
+                    : run == 2           ? Field::Day2
+                    : run == 3           ? Field::DayShort
+                                         : Field::DayLong,
+                {}});
         } else if (c == QLatin1Char('m')) {
-            m_tokens.push_back({run == 1   ? Field::Month
-                                : run == 2 ? Field::Month2
-                                : run == 3 ? Field::MonthShort
-                                           : Field::MonthLong,
+            m_tokens.push_back({run == 1 ? Field::Month
+                    : run == 2           ? Field::Month2
+                    : run == 3           ? Field::MonthShort
+                                         : Field::MonthLong,
                 {}});
         } else if (c == QLatin1Char('y')) {
             m_tokens.push_back({run <= 2 ? Field::Year2 : Field::Year4, {}});
@@ -72,14 +77,21 @@ void DatePattern::findPartOrder()
         Part p;
         switch (t.field) {
         case Field::Day:
-        case Field::Day2: p = Part::Day; break;
+        case Field::Day2:
+            p = Part::Day;
+            break;
         case Field::Month:
         case Field::Month2:
         case Field::MonthShort:
-        case Field::MonthLong: p = Part::Month; break;
+        case Field::MonthLong:
+            p = Part::Month;
+            break;
         case Field::Year2:
-        case Field::Year4: p = Part::Year; break;
-        default: continue;
+        case Field::Year4:
+            p = Part::Year;
+            break;
+        default:
+            continue;
         }
         if (!seen[static_cast<int>(p)] && m_partCount < 3) {
             seen[static_cast<int>(p)] = true;
@@ -103,11 +115,18 @@ bool DatePattern::readsBackNumerically() const
         }
         switch (t.field) {
         case Field::Day:
-        case Field::Day2: day = true; break;
+        case Field::Day2:
+            day = true;
+            break;
         case Field::Month:
-        case Field::Month2: month = true; break;
-        case Field::Year4: year = true; break;
-        default: return false;
+        case Field::Month2:
+            month = true;
+            break;
+        case Field::Year4:
+            year = true;
+            break;
+        default:
+            return false;
         }
     }
     return day && month && year;
@@ -122,12 +141,15 @@ bool DatePattern::hasMonthName() const
     return false;
 }
 
-LocaleDates::LocaleDates() : LocaleDates(DateNames::english(), QStringLiteral("d-M-yyyy")) { }
+LocaleDates::LocaleDates()
+    : LocaleDates(DateNames::english(), QStringLiteral("d-M-yyyy"))
+{ }
 
 LocaleDates::LocaleDates(DateNames names, const QString& shortPattern)
-    : m_names(std::move(names)), m_short(shortPattern), m_long(QStringLiteral("ddd d MMM yyyy"))
-{
-}
+    : m_names(std::move(names))
+    , m_short(shortPattern)
+    , m_long(QStringLiteral("ddd d MMM yyyy"))
+{ }
 
 QString LocaleDates::shortPatternOf(const QLocale& locale)
 {
@@ -213,17 +235,39 @@ void LocaleDates::appendFormatted(QString& out, QDate date, const DatePattern& p
     };
     for (const DatePattern::Token& t : pattern.tokens()) {
         switch (t.field) {
-        case DatePattern::Field::Literal: put(t.literal); break;
-        case DatePattern::Field::Day: number(day, 1); break;
-        case DatePattern::Field::Day2: number(day, 2); break;
-        case DatePattern::Field::DayShort: put(m_names.shortDays[date.dayOfWeek() - 1]); break;
-        case DatePattern::Field::DayLong: put(m_names.longDays[date.dayOfWeek() - 1]); break;
-        case DatePattern::Field::Month: number(month, 1); break;
-        case DatePattern::Field::Month2: number(month, 2); break;
-        case DatePattern::Field::MonthShort: put(m_names.shortMonths[month - 1]); break;
-        case DatePattern::Field::MonthLong: put(m_names.longMonths[month - 1]); break;
-        case DatePattern::Field::Year2: number(year % 100, 2); break;
-        case DatePattern::Field::Year4: number(year, 4); break;
+        case DatePattern::Field::Literal:
+            put(t.literal);
+            break;
+        case DatePattern::Field::Day:
+            number(day, 1);
+            break;
+        case DatePattern::Field::Day2:
+            number(day, 2);
+            break;
+        case DatePattern::Field::DayShort:
+            put(m_names.shortDays[date.dayOfWeek() - 1]);
+            break;
+        case DatePattern::Field::DayLong:
+            put(m_names.longDays[date.dayOfWeek() - 1]);
+            break;
+        case DatePattern::Field::Month:
+            number(month, 1);
+            break;
+        case DatePattern::Field::Month2:
+            number(month, 2);
+            break;
+        case DatePattern::Field::MonthShort:
+            put(m_names.shortMonths[month - 1]);
+            break;
+        case DatePattern::Field::MonthLong:
+            put(m_names.longMonths[month - 1]);
+            break;
+        case DatePattern::Field::Year2:
+            number(year % 100, 2);
+            break;
+        case DatePattern::Field::Year4:
+            number(year, 4);
+            break;
         }
     }
     out.append(reinterpret_cast<const QChar*>(text), n);
@@ -283,15 +327,20 @@ std::optional<QDate> parseAsWritten(QStringView text, const DatePattern& pattern
         int maxDigits = 2;
         switch (t.field) {
         case Field::Day:
-        case Field::Day2: part = 0; break;
+        case Field::Day2:
+            part = 0;
+            break;
         case Field::Month:
-        case Field::Month2: part = 1; break;
+        case Field::Month2:
+            part = 1;
+            break;
         case Field::Year2:
         case Field::Year4:
             part = 2;
             maxDigits = 4;
             break;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
         // Two fields without a literal between them cannot be told apart.
         if (afterField || values[part] >= 0)
@@ -344,8 +393,12 @@ std::optional<QDate> parseSeparated(QStringView text, const DatePattern& pattern
     int day = 0, month = 0, year = 0, yearDigits = 0;
     for (int i = 0; i < 3; ++i) {
         switch (pattern.partOrder()[i]) {
-        case Part::Day: day = values[i]; break;
-        case Part::Month: month = values[i]; break;
+        case Part::Day:
+            day = values[i];
+            break;
+        case Part::Month:
+            month = values[i];
+            break;
         case Part::Year:
             year = values[i];
             yearDigits = digits[i];

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
-
 #include <array>
 #include <optional>
 #include <vector>
@@ -28,7 +27,20 @@ struct DateNames
 class DatePattern
 {
 public:
-    enum class Field { Literal, Day, Day2, DayShort, DayLong, Month, Month2, MonthShort, MonthLong, Year2, Year4 };
+    enum class Field
+    {
+        Literal,
+        Day,
+        Day2,
+        DayShort,
+        DayLong,
+        Month,
+        Month2,
+        MonthShort,
+        MonthLong,
+        Year2,
+        Year4
+    };
     struct Token
     {
         Field field;
@@ -46,7 +58,12 @@ public:
 
     // The order in which the pattern first writes day, month and year; fewer than three when one
     // of them is missing.
-    enum class Part : quint8 { Day, Month, Year };
+    enum class Part : quint8
+    {
+        Day,
+        Month,
+        Year
+    };
     const std::array<Part, 3>& partOrder() const { return m_order; }
     int partCount() const { return m_partCount; }
     // Day, month and four-digit year in numbers, split by one separator that is no letter, digit

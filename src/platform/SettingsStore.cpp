@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
-
 #include <filesystem>
 
 namespace {
@@ -18,8 +17,10 @@ SettingsStore::Kind kindOf(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return SettingsStore::Kind::Integer;
-    default: return SettingsStore::Kind::Text;
+    case QMetaType::ULongLong:
+        return SettingsStore::Kind::Integer;
+    default:
+        return SettingsStore::Kind::Text;
     }
 }
 
@@ -30,13 +31,11 @@ SettingsStore::Kind kindOf(const QVariant& v)
 IniSettingsStore::IniSettingsStore()
     : IniSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Kalvento/Kalvento.ini"))
-{
-}
+{ }
 
 IniSettingsStore::IniSettingsStore(const QString& iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{
-}
+{ }
 
 IniSettingsStore::~IniSettingsStore() = default;
 

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 #include <optional>
 
@@ -13,7 +12,12 @@ class QSettings;
 class SettingsStore
 {
 public:
-    enum class Kind { Missing, Text, Integer };
+    enum class Kind
+    {
+        Missing,
+        Text,
+        Integer
+    };
 
     virtual ~SettingsStore() = default;
     virtual Kind kind(const QString& name) const = 0;
@@ -66,7 +70,9 @@ private:
 class OverlaySettingsStore final : public SettingsStore
 {
 public:
-    explicit OverlaySettingsStore(const SettingsStore& base) : m_base(base) { }
+    explicit OverlaySettingsStore(const SettingsStore& base)
+        : m_base(base)
+    { }
     Kind kind(const QString& name) const override;
     QVariant value(const QString& name) const override;
     void setText(const QString& name, const QString& text) override;

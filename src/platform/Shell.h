@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QUrl>
-
 #include <optional>
 
 class ShellService

@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <QThread>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +19,8 @@ namespace {
 // A folder, not a link, owned by this user, that no one else may enter, list or write.
 bool isPrivateFolder(const QString& folder)
 {
-    struct stat st {};
+    struct stat st
+    { };
     if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;

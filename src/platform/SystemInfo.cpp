@@ -50,8 +50,8 @@ QString findProgramFile(const QString& name, const QString& folder)
 QString findProgramModule(const QString& baseName, const QString& folder)
 {
     const QString file = QStringLiteral("lib") + baseName + QStringLiteral(".so");
-    for (const QString& candidate : { withTrailingSlash(folder) + file,
-             QDir::cleanPath(withTrailingSlash(folder) + QStringLiteral("../lib/kalvento/") + file) }) {
+    for (const QString& candidate : {withTrailingSlash(folder) + file,
+             QDir::cleanPath(withTrailingSlash(folder) + QStringLiteral("../lib/kalvento/") + file)}) {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }

@@ -2,16 +2,15 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 
 class UserError : public std::exception
 {
 public:
     explicit UserError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-    {
-    }
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    { }
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 

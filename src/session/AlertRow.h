@@ -4,7 +4,6 @@
 #include "platform/Language.h"
 
 #include <QString>
-
 #include <optional>
 
 class AlertList;

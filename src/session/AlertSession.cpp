@@ -1,13 +1,13 @@
 #include "session/AlertSession.h"
 
-#include "session/SaveTransaction.h"
-#include "session/SeedDataFolder.h"
 #include "engine/PhraseFile.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
 #include "platform/FolderPath.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
+#include "session/SaveTransaction.h"
+#include "session/SeedDataFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,11 +25,13 @@ FileOps& defaultFileOps()
 } // namespace
 
 AlertSession::AlertSession(const Parts& parts, QObject* parent)
-    : QObject(parent), m_p(parts), m_dateText(parts.dates, parts.language), m_builder(parts.phrases, parts.dates),
-      m_dataFileName(Settings::defaultDataFileName(parts.language)),
-      m_phraseFileName(PhraseTable::defaultFileName(parts.language))
-{
-}
+    : QObject(parent)
+    , m_p(parts)
+    , m_dateText(parts.dates, parts.language)
+    , m_builder(parts.phrases, parts.dates)
+    , m_dataFileName(Settings::defaultDataFileName(parts.language))
+    , m_phraseFileName(PhraseTable::defaultFileName(parts.language))
+{ }
 
 void AlertSession::setUnsavedChanges(bool on)
 {
@@ -176,8 +178,8 @@ void AlertSession::computeDue()
     if (!m_loaded)
         return;
     m_builder.setShortDate(m_p.settings.shortDate);
-    m_lastRun = RunDueComputation(m_p.list, m_dateText, m_p.settings.daysAfter, m_p.clock.now(), m_builder,
-        m_p.phrases, m_p.memo);
+    m_lastRun = RunDueComputation(
+        m_p.list, m_dateText, m_p.settings.daysAfter, m_p.clock.now(), m_builder, m_p.phrases, m_p.memo);
     if (m_lastRun.dueToday)
         m_dueToday = true;
     if (m_lastRun.noAlerts)

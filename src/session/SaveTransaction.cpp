@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
-
 #include <filesystem>
 
 bool FileOps::write(const QString& path, const QByteArray& bytes)
@@ -50,7 +49,10 @@ bool FileOps::remove(const QString& path)
     return QFile::remove(path);
 }
 
-SaveTransaction::SaveTransaction(const QString& folder, FileOps& ops) : m_folder(folder), m_ops(ops) { }
+SaveTransaction::SaveTransaction(const QString& folder, FileOps& ops)
+    : m_folder(folder)
+    , m_ops(ops)
+{ }
 
 SaveTransaction::~SaveTransaction()
 {
@@ -221,7 +223,9 @@ void SaveTransaction::rollBack()
             if (m_ops.exists(it->to))
                 m_ops.rename(it->to, it->from);
             break;
-        case Step::Kind::Linked: m_ops.remove(it->to); break;
+        case Step::Kind::Linked:
+            m_ops.remove(it->to);
+            break;
         case Step::Kind::Replaced:
             // The new file goes back to its temporary name, the old content to its own.
             if (m_ops.exists(it->to))

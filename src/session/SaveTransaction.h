@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <vector>
 
 // The file operations a save needs; tests replace them to make a step fail.
@@ -46,15 +45,20 @@ private:
     {
         // Moved: renamed from -> to. Linked: `to` made a second name of `from`. Replaced: the
         // staged `from` renamed over `to`, whose old content is also named `oldContent` (or was none).
-        enum class Kind { Moved, Linked, Replaced } kind;
+        enum class Kind
+        {
+            Moved,
+            Linked,
+            Replaced
+        } kind;
         QString from, to, oldContent;
     };
 
     // True, with the error set, when a folder stands under a name the save would move or replace.
     bool refuseFolders();
     void removeLeftovers();
-    bool move(const QString& from, const QString& to, Step::Kind kind = Step::Kind::Moved,
-        const QString& oldContent = {});
+    bool move(
+        const QString& from, const QString& to, Step::Kind kind = Step::Kind::Moved, const QString& oldContent = {});
     bool link(const QString& existing, const QString& newName);
     static QString asideName(const QString& path);
     bool moveAside(const QString& path);

@@ -11,7 +11,7 @@ namespace {
 bool holdsDataFile(const QString& folder)
 {
     const QDir dir(folder);
-    return !dir.entryList({ QStringLiteral("*.dat") }, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    return !dir.entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
 } // namespace

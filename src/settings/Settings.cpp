@@ -40,7 +40,10 @@ template <typename S, typename Visit> void forEachStored(S& s, Visit&& visit)
 class Reader
 {
 public:
-    Reader(const SettingsStore& store, bool tolerant) : m_store(store), m_tolerant(tolerant) { }
+    Reader(const SettingsStore& store, bool tolerant)
+        : m_store(store)
+        , m_tolerant(tolerant)
+    { }
 
     void operator()(const IntSetting& key, int& value) const
     {
@@ -61,7 +64,8 @@ private:
     {
         const QString name = QString::fromLatin1(key);
         switch (m_store.kind(name)) {
-        case SettingsStore::Kind::Missing: break;
+        case SettingsStore::Kind::Missing:
+            break;
         case SettingsStore::Kind::Integer:
             if (m_tolerant)
                 return static_cast<int>(std::clamp<qint64>(m_store.value(name).toLongLong(), INT_MIN, INT_MAX));

@@ -1,6 +1,5 @@
 #include "support/FileDialog.h"
 
-
 namespace {
 
 struct Record

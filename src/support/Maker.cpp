@@ -54,8 +54,8 @@ QString feedbackMail()
 
 QStringList contactLines()
 {
-    return { QStringLiteral("The Kalvento team"), QStringLiteral("Tamiro"),
-        QUrl(defaultAddress()).host(), feedbackMail() };
+    return {
+        QStringLiteral("The Kalvento team"), QStringLiteral("Tamiro"), QUrl(defaultAddress()).host(), feedbackMail()};
 }
 
 QString noticeLine()

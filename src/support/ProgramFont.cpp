@@ -11,7 +11,7 @@ QFont programFont(int pixelHeight)
     } else {
         font = QGuiApplication::font();
         font.setStyleHint(QFont::SansSerif);
-        font.setFamilies({ font.family(), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif") });
+        font.setFamilies({font.family(), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
     }
     font.setPixelSize(pixelHeight);
     return font;

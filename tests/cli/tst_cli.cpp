@@ -1,19 +1,19 @@
 // kalvento-cli: due, list and add, in process and as the real program.
-#include "support/TestSupport.h"
 #include "cli/Cli.h"
 #include "platform/DateValue.h"
+#include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
 #include <cstring>
 
 namespace {
 
 // One record, byte by byte, independent of the program's writer.
-QByteArray rawRecord(QDate date, const QByteArray& code, quint16 ahead, bool custom, qint32 colour, const QByteArray& msg)
+QByteArray rawRecord(
+    QDate date, const QByteArray& code, quint16 ahead, bool custom, qint32 colour, const QByteArray& msg)
 {
     QByteArray r(369, '\0');
     const double value = DateValue::fromDate(date);
@@ -116,8 +116,7 @@ void TestCli::due_data()
                                   << "0007FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
                                      "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
                                      "0035008000In 25 days ( 1-1-2027 ) rent \n";
-    QTest::newRow("another now") << QStringList {"--now", "2026-12-31T23:59"}
-                                 << "Tomorrow ( 1-1-2027 ) rent \n";
+    QTest::newRow("another now") << QStringList {"--now", "2026-12-31T23:59"} << "Tomorrow ( 1-1-2027 ) rent \n";
 }
 
 void TestCli::due()
@@ -140,8 +139,9 @@ void TestCli::dueInDutch()
 void TestCli::dueColours()
 {
     Run r = run({"due", "--data", data("alerts.dat"), "--days-after", "0", "--color", "always"});
-    QCOMPARE(r.out, QStringLiteral("\x1b[38;2;0;128;0mTomorrow ( 8-12-2026 ) pay taxes \x1b[0m\n"
-                                   "\x1b[38;2;0;128;0mIn 25 days ( 1-1-2027 ) rent \x1b[0m\n"));
+    QCOMPARE(r.out,
+        QStringLiteral("\x1b[38;2;0;128;0mTomorrow ( 8-12-2026 ) pay taxes \x1b[0m\n"
+                       "\x1b[38;2;0;128;0mIn 25 days ( 1-1-2027 ) rent \x1b[0m\n"));
     r = run({"due", "--data", data("alerts.dat"), "--color", "auto"});
     QVERIFY(!r.out.contains(QLatin1Char('\x1b')));
 }
@@ -191,13 +191,14 @@ void TestCli::list()
 {
     const Run r = run({"list", "--data", data("alerts.dat")});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, QStringLiteral("Kalvento - Review of alerts 7-12-2026\n"
-                                   "\n"
-                                   "1st Date   When   Ahead   After Message\n"
-                                   "\n"
-                                   "8-12-2026  O      30      3  pay taxes\n"
-                                   "4-12-2020  EY      10      3  birthday of \u00C9lise\n"
-                                   "1-1-2026  EM      31      3  rent\n"));
+    QCOMPARE(r.out,
+        QStringLiteral("Kalvento - Review of alerts 7-12-2026\n"
+                       "\n"
+                       "1st Date   When   Ahead   After Message\n"
+                       "\n"
+                       "8-12-2026  O      30      3  pay taxes\n"
+                       "4-12-2020  EY      10      3  birthday of \u00C9lise\n"
+                       "1-1-2026  EM      31      3  rent\n"));
 }
 
 void TestCli::addWritesTheFilesAsTheProgramSaves()
@@ -239,11 +240,12 @@ void TestCli::addRejects_data()
                                      << 1 << "This date (31-2-2027)  is not correct.";
     QTest::newRow("unknown when-code") << QStringList {"--date", "1-2-2027", "--when", "EX", "--message", "m"} << false
                                        << 2 << "O ED EW EOW EEW EFW EM EOM EEM EQ EHY EY";
-    QTest::newRow("ahead out of range") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m", "--ahead", "32"}
-                                        << false << 2 << "--ahead must be";
-    QTest::newRow("bad colour") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m", "--colour", "red"}
-                                << false << 2 << "--colour must be";
-    QTest::newRow("no message") << QStringList {"--date", "1-2-2027", "--when", "EY"} << false << 2 << "add needs --message";
+    QTest::newRow("ahead out of range") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m",
+        "--ahead", "32"} << false << 2 << "--ahead must be";
+    QTest::newRow("bad colour") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m", "--colour",
+        "red"} << false << 2 << "--colour must be";
+    QTest::newRow("no message") << QStringList {"--date", "1-2-2027", "--when", "EY"} << false << 2
+                                << "add needs --message";
     QTest::newRow("program runs") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m"} << true << 1
                                   << "Kalvento is running";
 }

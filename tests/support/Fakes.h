@@ -78,7 +78,9 @@ using TimedNotice = std::function<void(
 inline TimedNotice recordNotices(QList<Notice>& notices)
 {
     return [&notices](int top, int left, int height, int width, const QString& first, const QString& second,
-               int milliseconds) { notices.append({QRect(left, top, width, height), first, second, milliseconds}); };
+               int milliseconds) {
+        notices.append({QRect(left, top, width, height), first, second, milliseconds});
+    };
 }
 
 } // namespace TestSupport

@@ -41,11 +41,11 @@ struct SessionFixture
     AlertList list;
     PhraseTable phrases;
     Settings settings;
-    FixedClock clock { at(2026, 12, 7, 9) };
+    FixedClock clock {at(2026, 12, 7, 9)};
     LocaleDates dates = englishDates();
     RecordingMemo memo;
-    AlertSession session { { list, phrases, settings, store, clock, dates, Language::English, memo } };
-    SessionRecorder ui { session };
+    AlertSession session {{list, phrases, settings, store, clock, dates, Language::English, memo}};
+    SessionRecorder ui {session};
 
     void load(const QString& name = QStringLiteral("KalventoE.dat")) { session.load(settings.dataFolder, name); }
     // A yearly alert with 30 days ahead, as the edit window adds it.
@@ -65,9 +65,9 @@ struct SessionFixture
 struct SessionOver
 {
     SessionOver(AlertList& list, Settings& settings, const Clock& clock, const LocaleDates& dates, Language language)
-        : phrases(language), session({ list, phrases, settings, store, clock, dates, language, memo })
-    {
-    }
+        : phrases(language)
+        , session({list, phrases, settings, store, clock, dates, language, memo})
+    { }
     MemorySettingsStore store;
     PhraseTable phrases;
     RecordingMemo memo;

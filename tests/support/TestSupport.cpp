@@ -81,7 +81,8 @@ bool SharedTempDir::reachableByOthers() const
     if (!m_valid)
         return false;
     for (QString folder = QDir::cleanPath(m_dir.path());; folder = QFileInfo(folder).path()) {
-        struct stat st {};
+        struct stat st
+        { };
         if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
             return false;
         if (folder == QLatin1String("/"))

@@ -1,6 +1,5 @@
 // Autostart entries as desktop entry files, NAME.desktop in $XDG_CONFIG_HOME/autostart/.
 #include "platform/Autostart.h"
-
 #include "platform/FolderPath.h"
 
 #include <QDir>

@@ -185,8 +185,8 @@ void TestMessageForm::manyLinesAllShow()
     QString second;
     for (int i = 0; i < 8; ++i)
         second += QStringLiteral("- /home/user/.local/share/Kalvento/Kalvento%1.dat,\r\n").arg(i);
-    m_form->ShowTimed(0, 0, 600, 800, QStringLiteral("Next files have been Backed Up in the folder /b/:\r\n"),
-        second, 3000);
+    m_form->ShowTimed(
+        0, 0, 600, 800, QStringLiteral("Next files have been Backed Up in the folder /b/:\r\n"), second, 3000);
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QTextEdit* memo = m_form->messageMemo();
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);

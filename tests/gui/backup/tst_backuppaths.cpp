@@ -26,10 +26,14 @@ void TestBackupPaths::browseStartFolder_data()
     QTest::addColumn<QString>("backupPath");
     QTest::addColumn<QString>("start");
 
-    QTest::newRow("home") << "/home/anne/" << "/home/anne";
-    QTest::newRow("no final slash") << "/data/Backups" << "/data/Backups";
-    QTest::newRow("earlier dated folder") << "/data/Backups/Kalvento/2024-01-05/" << "/data/Backups/Kalvento/";
-    QTest::newRow("root") << "/" << "";
+    QTest::newRow("home") << "/home/anne/"
+                          << "/home/anne";
+    QTest::newRow("no final slash") << "/data/Backups"
+                                    << "/data/Backups";
+    QTest::newRow("earlier dated folder") << "/data/Backups/Kalvento/2024-01-05/"
+                                          << "/data/Backups/Kalvento/";
+    QTest::newRow("root") << "/"
+                          << "";
 }
 
 void TestBackupPaths::browseStartFolder()
@@ -44,10 +48,14 @@ void TestBackupPaths::datedFolder_data()
     QTest::addColumn<QString>("chosen"); // below the temporary folder
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("plain folder") << "Backups/" << "Backups/Kalvento/2026-12-24/";
-    QTest::newRow("the Kalvento folder") << "Backups/Kalvento/" << "Backups/Kalvento/2026-12-24/";
-    QTest::newRow("Kalvento is case-sensitive") << "Backups/kalvento/" << "Backups/kalvento/Kalvento/2026-12-24/";
-    QTest::newRow("without final slash") << "Backups" << "Backups/Kalvento/2026-12-24/";
+    QTest::newRow("plain folder") << "Backups/"
+                                  << "Backups/Kalvento/2026-12-24/";
+    QTest::newRow("the Kalvento folder") << "Backups/Kalvento/"
+                                         << "Backups/Kalvento/2026-12-24/";
+    QTest::newRow("Kalvento is case-sensitive") << "Backups/kalvento/"
+                                                << "Backups/kalvento/Kalvento/2026-12-24/";
+    QTest::newRow("without final slash") << "Backups"
+                                         << "Backups/Kalvento/2026-12-24/";
 }
 
 void TestBackupPaths::datedFolder()
@@ -69,10 +77,14 @@ void TestBackupPaths::sourceFolder_data()
     QTest::addColumn<QString>("nameOfFile"); // "-": missing
     QTest::addColumn<QString>("source");
 
-    QTest::newRow("missing") << "-" << "/data/";
-    QTest::newRow("empty") << "" << "/data/";
-    QTest::newRow("full path") << "/elsewhere/Kalvento/KalventoE.dat" << "/elsewhere/Kalvento/";
-    QTest::newRow("file name only") << "KalventoE.dat" << "/data/";
+    QTest::newRow("missing") << "-"
+                             << "/data/";
+    QTest::newRow("empty") << ""
+                           << "/data/";
+    QTest::newRow("full path") << "/elsewhere/Kalvento/KalventoE.dat"
+                               << "/elsewhere/Kalvento/";
+    QTest::newRow("file name only") << "KalventoE.dat"
+                                    << "/data/";
 }
 
 void TestBackupPaths::sourceFolder()

@@ -1,7 +1,4 @@
 // Making a backup into a dated folder and restoring chosen files, driven through the windows.
-#include "support/DialogDriver.h"
-#include "support/Fakes.h"
-#include "support/TestSupport.h"
 #include "backup/Backup.h"
 #include "backup/LeesBackupForm.h"
 #include "backup/SchrijfBackupForm.h"
@@ -9,6 +6,9 @@
 #include "support/Boom.h"
 #include "support/BrowseForm.h"
 #include "support/ClrBtn.h"
+#include "support/DialogDriver.h"
+#include "support/Fakes.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +24,9 @@ namespace {
 struct Fixture
 {
     explicit Fixture(Language language = Language::English)
-        : language(language), browse(language, store),
-          context { language, store, settings, clock, [this] { return &browse; }, recordNotices(notices) }
+        : language(language)
+        , browse(language, store)
+        , context {language, store, settings, clock, [this] { return &browse; }, recordNotices(notices)}
     {
         settings.dataFolder = path("data/");
         QDir().mkpath(settings.dataFolder);
@@ -74,7 +75,7 @@ struct Fixture
     Language language;
     MemorySettingsStore store;
     Settings settings;
-    FixedClock clock { at(2026, 12, 24, 9, 0) };
+    FixedClock clock {at(2026, 12, 24, 9, 0)};
     QWidget mainWindow;
     TBrowseForm browse;
     QList<Notice> notices;
@@ -158,7 +159,7 @@ void TestBackupWindows::backupCopiesNewerFilesIntoTheDatedFolder()
     click(form, "BtnOK");
     QCOMPARE(readFile(dated + "KalventoE.trn"), QByteArray("phrases, changed"));
     QCOMPARE(f.notices.last().second, "- " + trn + ",\r\n");
-    QCOMPARE(form.messages(), QStringList { trn });
+    QCOMPARE(form.messages(), QStringList {trn});
     QCOMPARE(readFile(dated + "Kalvento.lst"), (trn + "\r\n").toUtf8());
 }
 
@@ -171,11 +172,15 @@ void TestBackupWindows::backupTexts_data()
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("first");
 
-    QTest::newRow("English") << Language::English << "Kalvento - Create Backup" << "Kalvento - Make Backup"
-                             << "Select the Path and click OK,\r\nthe current Date will be added." << "Cancel"
+    QTest::newRow("English") << Language::English << "Kalvento - Create Backup"
+                             << "Kalvento - Make Backup"
+                             << "Select the Path and click OK,\r\nthe current Date will be added."
+                             << "Cancel"
                              << "Next files have been Backed Up in the folder ";
-    QTest::newRow("Dutch") << Language::Dutch << "Kalvento - Maken van Backup" << "Kalvento - Maak backup"
-                           << "Selecteer de map en klik op OK,\n\rde huidige Datum wordt toegevoegd." << "Annuleren"
+    QTest::newRow("Dutch") << Language::Dutch << "Kalvento - Maken van Backup"
+                           << "Kalvento - Maak backup"
+                           << "Selecteer de map en klik op OK,\n\rde huidige Datum wordt toegevoegd."
+                           << "Annuleren"
                            << "Van de volgende bestanden zijn Backups gemaakt in de map ";
 }
 
@@ -243,7 +248,7 @@ void TestBackupWindows::restoreReplacesTheChosenFiles()
     f.writeData("KalventoE.dat", "newer alerts", 0);
 
     TLeesBackupForm form(f.context, &f.mainWindow);
-    f.answerBrowse(QString(), { "KalventoE.dat", "KalventoE.trn" });
+    f.answerBrowse(QString(), {"KalventoE.dat", "KalventoE.trn"});
     form.Start();
     QCOMPARE(f.browseEntry, backup);
     QVERIFY(f.browse.FileMode());
@@ -265,7 +270,7 @@ void TestBackupWindows::restoreReplacesTheChosenFiles()
     QCOMPARE(f.store.value(QLatin1String(Backup::kBackupPath)).toString(), backup);
 
     // Cancel in the restore window.
-    f.answerBrowse(QString(), { "Kalvento.lst" });
+    f.answerBrowse(QString(), {"Kalvento.lst"});
     form.Start();
     click(form, "BtnCancel");
     QVERIFY(!QFile::exists(f.settings.dataFolder + "Kalvento.lst"));
@@ -283,7 +288,7 @@ void TestBackupWindows::restoreOfAFileThatCannotBeCopied()
     QVERIFY(QDir().mkpath(f.settings.dataFolder + "KalventoN.dat"));
 
     TLeesBackupForm form(f.context, &f.mainWindow);
-    f.answerBrowse(QString(), { "KalventoN.dat" });
+    f.answerBrowse(QString(), {"KalventoN.dat"});
     form.Start();
     QCOMPARE(form.windowTitle(), QStringLiteral("Kalvento - Herstellen van Backup"));
     click(form, "BtnOK");

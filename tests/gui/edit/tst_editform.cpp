@@ -1,6 +1,4 @@
 // The edit window: the grid over the alert list, its drawing, add, change, delete, menu and closing.
-#include "support/DialogDriver.h"
-#include "support/Fakes.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -9,6 +7,8 @@
 #include "model/DateText.h"
 #include "platform/Clock.h"
 #include "settings/Settings.h"
+#include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/MessageBox.h"
 #include "support/RecordingSession.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 // The review window: its rich text, the saved text file, printing to PDF, copying, captions.
-#include "product/Product.h"
 #include "edit/PrintForm.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
+#include "product/Product.h"
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
 #include "support/FileDialog.h"

@@ -1,6 +1,6 @@
 // The whole program in one process: its windows are made on first use, once, and open from the main window.
-#include "app/Application.h"
 #include "app/AlertMemo.h"
+#include "app/Application.h"
 #include "app/MainForm.h"
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
@@ -16,8 +16,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
-#include <QListWidget>
 #include <QDir>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,10 +78,10 @@ void TestApplication::init()
     QVERIFY(QDir().mkpath(data));
     qputenv("XDG_CONFIG_HOME", m_home->filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_home->filePath("data").toLocal8Bit());
-    QVERIFY(writeFile(
-        config + "Kalvento.ini", "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"
-            // Nothing listens there: the check ends at once, without the network.
-            "Update%20Address=http://127.0.0.1:9/\nBackup%20Path="
+    QVERIFY(writeFile(config + "Kalvento.ini",
+        "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=KalventoE.dat\n"
+        // Nothing listens there: the check ends at once, without the network.
+        "Update%20Address=http://127.0.0.1:9/\nBackup%20Path="
             + m_home->filePath("backup/").toUtf8() + "\n"));
     writeAlertFile(data + "KalventoE.dat", QStringLiteral("call home"));
     // A backup with another alert.
@@ -231,7 +231,7 @@ void TestApplication::updateCheckOpensFromToolbarAndOptions()
         options.findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
     });
     QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
-    QCOMPARE(captions, QStringList({ QStringLiteral("Kalvento - Update"), QStringLiteral("Kalvento - Update") }));
+    QCOMPARE(captions, QStringList({QStringLiteral("Kalvento - Update"), QStringLiteral("Kalvento - Update")}));
 }
 
 void TestApplication::helpShowsTheTopicPage_data()

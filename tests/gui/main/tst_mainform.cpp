@@ -1,20 +1,20 @@
 // The main window: the start-up run, the alert display, the toolbar, the shut-off timer and closing.
-#include "support/DialogDriver.h"
-#include "support/Fakes.h"
-#include "support/Records.h"
-#include "support/TestSupport.h"
 #include "app/AlertMemo.h"
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
-#include "model/DataFile.h"
-#include "model/DateText.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
+#include "model/DataFile.h"
+#include "model/DateText.h"
 #include "settings/OptionsForm.h"
+#include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
+#include "support/Records.h"
+#include "support/TestSupport.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,9 +22,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace TestSupport;
@@ -43,7 +43,9 @@ struct Alert
 struct Run
 {
     explicit Run(Language language = Language::English)
-        : language(language), dates(language == Language::Dutch ? dutchDates() : englishDates()), list(language)
+        : language(language)
+        , dates(language == Language::Dutch ? dutchDates() : englishDates())
+        , list(language)
     {
         programFolder = dir.filePath("program/");
         dataFolder = dir.filePath("data/");
@@ -77,8 +79,8 @@ struct Run
     {
         // The window takes the alert box as its child.
         AlertMemo& alertBox = *memo.release();
-        TMainForm::Core core { session, alertBox, settings, store, clock, dates, language, help, sound, programFolder,
-            arguments };
+        TMainForm::Core core {
+            session, alertBox, settings, store, clock, dates, language, help, sound, programFolder, arguments};
         form = std::make_unique<TMainForm>(core);
         messages = std::make_unique<TMessageForm>(form->palette().color(QPalette::Window));
         form->setMessageForm(messages.get());
@@ -94,10 +96,7 @@ struct Run
         return QTest::qWaitFor([&] { return !finished.isEmpty() || !ended.isEmpty(); }, 5000);
     }
 
-    template <typename T> T* find(const char* name) const
-    {
-        return form->findChild<T*>(QLatin1String(name));
-    }
+    template <typename T> T* find(const char* name) const { return form->findChild<T*>(QLatin1String(name)); }
 
     QTemporaryDir dir;
     Language language;
@@ -106,9 +105,9 @@ struct Run
     PhraseTable phrases;
     Settings settings;
     MemorySettingsStore store;
-    FixedClock clock { at(2026, 12, 24, 9, 0) };
+    FixedClock clock {at(2026, 12, 24, 9, 0)};
     std::unique_ptr<AlertMemo> memo = std::make_unique<AlertMemo>();
-    AlertSession session { { list, phrases, settings, store, clock, dates, language, *memo } };
+    AlertSession session {{list, phrases, settings, store, clock, dates, language, *memo}};
     RecordingHelp help;
     FakeSoundPlayer sound;
     QString programFolder, dataFolder;
@@ -152,7 +151,7 @@ private slots:
 void TestMainForm::showsAlertsInTheirColours()
 {
     Run run;
-    run.writeAlerts({ { 3, "O", 5, "coming" }, { -2, "O", 5, "past" }, { 0, "EY", 2, "today" } });
+    run.writeAlerts({{3, "O", 5, "coming"}, {-2, "O", 5, "past"}, {0, "EY", 2, "today"}});
     run.start();
     QVERIFY(run.show());
 
@@ -182,12 +181,12 @@ void TestMainForm::toolbar_data()
     QTest::addColumn<QStringList>("hints");
 
     QTest::newRow("English") << int(Language::English)
-                             << QStringList { "Read Data", "Edit Data", "Change word order", "Save Data", "Backup",
-                                    "Options", "Update Kalvento", "Information", "Exit Kalvento" };
+                             << QStringList {"Read Data", "Edit Data", "Change word order", "Save Data", "Backup",
+                                    "Options", "Update Kalvento", "Information", "Exit Kalvento"};
     QTest::newRow("Dutch") << int(Language::Dutch)
-                           << QStringList { "Lees Gegevens", "Wijzig Gegevens", "Wijzig woordvolgorde",
+                           << QStringList {"Lees Gegevens", "Wijzig Gegevens", "Wijzig woordvolgorde",
                                   "Bewaar Gegevens", "Backup", "Voorkeuren", "Update Kalvento", "Informatie",
-                                  "Verlaat Kalvento" };
+                                  "Verlaat Kalvento"};
 }
 
 void TestMainForm::toolbar()
@@ -196,15 +195,15 @@ void TestMainForm::toolbar()
     QFETCH(QStringList, hints);
 
     Run run(static_cast<Language>(language));
-    run.writeAlerts({ { 0, "ED", 0, "daily" } });
+    run.writeAlerts({{0, "ED", 0, "daily"}});
     run.start();
     QCOMPARE(run.form->windowTitle(),
         language == int(Language::Dutch) ? QStringLiteral("Kalvento - versie 2.21c")
                                          : QStringLiteral("Kalvento - version 2.21c"));
     QVERIFY(run.show());
 
-    const char* names[] = { "SpeedRead", "SpeedEdit", "SpeedTrans", "SpeedSave", "SpeedBackup", "SpeedOptions",
-        "SpeedUpdate", "SpeedInfo", "SpeedExit" };
+    const char* names[] = {"SpeedRead", "SpeedEdit", "SpeedTrans", "SpeedSave", "SpeedBackup", "SpeedOptions",
+        "SpeedUpdate", "SpeedInfo", "SpeedExit"};
     int previousX = -1;
     for (int i = 0; i < 9; ++i) {
         auto* button = run.find<QToolButton>(names[i]);
@@ -218,8 +217,8 @@ void TestMainForm::toolbar()
     // Only reading and leaving work until their windows exist; saving waits for changes.
     QVERIFY(run.find<QToolButton>("SpeedRead")->isEnabled());
     QVERIFY(run.find<QToolButton>("SpeedExit")->isEnabled());
-    for (const char* name : { "SpeedEdit", "SpeedTrans", "SpeedSave", "SpeedBackup", "SpeedOptions", "SpeedUpdate",
-             "SpeedInfo" })
+    for (const char* name :
+        {"SpeedEdit", "SpeedTrans", "SpeedSave", "SpeedBackup", "SpeedOptions", "SpeedUpdate", "SpeedInfo"})
         QVERIFY2(!run.find<QToolButton>(name)->isEnabled(), name);
     run.form->setWindowAvailable(TMainForm::Window::Edit, true);
     QVERIFY(run.find<QToolButton>("SpeedEdit")->isEnabled());
@@ -232,9 +231,9 @@ void TestMainForm::nothingDue_data()
     QTest::addColumn<bool>("ends");
 
     QTest::newRow("plain start") << QStringList {} << false;
-    QTest::newRow("started at login") << QStringList { "x", "y", "a" } << true;
-    QTest::newRow("upper-case A") << QStringList { "A" } << false;
-    QTest::newRow("a as fourth parameter") << QStringList { "x", "y", "z", "a" } << false;
+    QTest::newRow("started at login") << QStringList {"x", "y", "a"} << true;
+    QTest::newRow("upper-case A") << QStringList {"A"} << false;
+    QTest::newRow("a as fourth parameter") << QStringList {"x", "y", "z", "a"} << false;
 }
 
 void TestMainForm::nothingDue()
@@ -243,7 +242,7 @@ void TestMainForm::nothingDue()
     QFETCH(bool, ends);
 
     Run run;
-    run.writeAlerts({ { 40, "O", 3, "far away" } });
+    run.writeAlerts({{40, "O", 3, "far away"}});
     run.start(arguments);
     QSignalSpy ended(run.form.get(), &TMainForm::endRequested);
     QVERIFY(run.show());
@@ -278,7 +277,7 @@ void TestMainForm::fanfare()
 
     Run run;
     run.settings.soundOn = soundOn;
-    run.writeAlerts({ { offset, "O", 5, "event" } });
+    run.writeAlerts({{offset, "O", 5, "event"}});
     run.start();
     QVERIFY(run.show());
     // The fanfare follows the painted alerts.
@@ -297,7 +296,7 @@ void TestMainForm::shutOffTimerClosesAfterItsTicks()
     Run run;
     run.settings.timerOn = true;
     run.settings.duration = 10;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     run.start();
     QVERIFY(run.show());
     QVERIFY(run.form->isShutOffRunning());
@@ -321,8 +320,10 @@ void TestMainForm::pauseStopsAndResumes_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("paused");
     QTest::addColumn<QString>("resumed");
-    QTest::newRow("English") << int(Language::English) << "Continue" << "Pause";
-    QTest::newRow("Dutch") << int(Language::Dutch) << "Ga door" << "Pauze";
+    QTest::newRow("English") << int(Language::English) << "Continue"
+                             << "Pause";
+    QTest::newRow("Dutch") << int(Language::Dutch) << "Ga door"
+                           << "Pauze";
 }
 
 void TestMainForm::pauseStopsAndResumes()
@@ -333,7 +334,7 @@ void TestMainForm::pauseStopsAndResumes()
 
     Run run(static_cast<Language>(language));
     run.settings.timerOn = true;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     run.start();
     QVERIFY(run.show());
     run.form->stopShutOff();
@@ -361,7 +362,7 @@ void TestMainForm::timerOffHidesTheGauge()
 {
     Run run;
     run.settings.timerOn = false;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     run.start();
     QVERIFY(run.show());
     QVERIFY(!run.find<QWidget>("GaugePanel")->isVisible());
@@ -375,7 +376,7 @@ void TestMainForm::rightClickShowsHelpTopics()
 {
     Run run;
     run.settings.timerOn = true;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     run.start();
     QVERIFY(run.show());
 
@@ -384,8 +385,8 @@ void TestMainForm::rightClickShowsHelpTopics()
     QVERIFY(!run.form->isShutOffRunning());
     QVERIFY(run.help.topics.isEmpty());
 
-    const QList<QPair<const char*, int>> topics { { "SpeedRead", 32020 }, { "SpeedEdit", 32030 },
-        { "SpeedTrans", 32040 }, { "SpeedOptions", 32070 }, { "SpeedInfo", 32080 }, { "SpeedExit", 32090 } };
+    const QList<QPair<const char*, int>> topics {{"SpeedRead", 32020}, {"SpeedEdit", 32030}, {"SpeedTrans", 32040},
+        {"SpeedOptions", 32070}, {"SpeedInfo", 32080}, {"SpeedExit", 32090}};
     for (const auto& [name, topic] : topics) {
         run.form->startShutOff();
         QTest::mouseClick(run.find<QToolButton>(name), Qt::RightButton);
@@ -400,7 +401,7 @@ void TestMainForm::rightClickShowsHelpTopics()
 void TestMainForm::f1ShowsTheTopicOfTheFocus()
 {
     Run run(Language::Dutch);
-    run.writeAlerts({ { 1, "O", 5, "morgen" } });
+    run.writeAlerts({{1, "O", 5, "morgen"}});
     run.start();
     QVERIFY(run.show());
     run.form->activateWindow();
@@ -416,7 +417,7 @@ void TestMainForm::closingSavesUnsavedChanges()
 {
     Run run;
     // A one-time alert long past is dropped on load, which leaves a change to save.
-    run.writeAlerts({ { -60, "O", 1, "expired" }, { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{-60, "O", 1, "expired"}, {1, "O", 5, "tomorrow"}});
     const QByteArray before = readFile(run.dataFile());
     run.start();
     QVERIFY(run.show());
@@ -435,10 +436,10 @@ void TestMainForm::closingSavesUnsavedChanges()
 void TestMainForm::readOpensTheChosenFile()
 {
     Run run;
-    run.writeAlerts({ { 1, "O", 5, "first file" } });
+    run.writeAlerts({{1, "O", 5, "first file"}});
     const QString other = run.dir.filePath("elsewhere/Other.dat");
     QDir().mkpath(QFileInfo(other).path());
-    run.writeAlerts({ { 2, "O", 5, "second file" } }, other);
+    run.writeAlerts({{2, "O", 5, "second file"}}, other);
     run.start();
     QVERIFY(run.show());
 
@@ -462,7 +463,7 @@ void TestMainForm::readOpensTheChosenFile()
 void TestMainForm::readAfterAFailedSaveKeepsTheList()
 {
     Run run;
-    run.writeAlerts({ { 1, "O", 5, "unsaved" } });
+    run.writeAlerts({{1, "O", 5, "unsaved"}});
     run.start();
     QVERIFY(run.show());
     run.session.markChanged();
@@ -486,9 +487,9 @@ void TestMainForm::missingDataFileAsksForOne()
 {
     Run run;
     const QString chosen = run.dataFolder + "Found.dat";
-    run.writeAlerts({ { 1, "O", 5, "found it" } }, chosen);
+    run.writeAlerts({{1, "O", 5, "found it"}}, chosen);
     // First a name that does not exist either, so the dialog comes again.
-    FileDialog::setNextFileNames({ run.dataFolder + "Nothing.dat", chosen });
+    FileDialog::setNextFileNames({run.dataFolder + "Nothing.dat", chosen});
     run.start();
     QVERIFY(run.show());
     QVERIFY(run.find<AlertMemo>("AlertMemo")->lineText(0).contains("found it"));
@@ -508,7 +509,7 @@ void TestMainForm::layoutRules()
 {
     Run run;
     run.settings.timerOn = true;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     run.start();
     QVERIFY(run.show());
     run.form->resize(100, 100);
@@ -539,7 +540,7 @@ void TestMainForm::newDataFolderIsSeeded()
     Run run;
     AlertList rows;
     QVERIFY(writeFile(run.programFolder + "KalventoE.trn", readFile(KALVENTO_SOURCE_DIR "/resources/KalventoE.trn")));
-    run.writeAlerts({ { 0, "ED", 0, "seeded welcome" } }, run.programFolder + "KalventoE.dat");
+    run.writeAlerts({{0, "ED", 0, "seeded welcome"}}, run.programFolder + "KalventoE.dat");
     run.start();
     QVERIFY(run.show());
     QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.dat"));
@@ -552,12 +553,13 @@ void TestMainForm::optionsChangeTheRun()
     Run run;
     run.settings.timerOn = true;
     run.settings.duration = 10;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     StoreSettings(run.store, run.settings);
     TMainForm& form = run.start();
-    TOptionsForm::Context context { run.settings, run.store, run.list, run.session, run.language, run.dates, run.clock,
-        run.help, form.helpFile(), nullptr, DesktopPaths { run.programFolder, run.dir.filePath("autostart/"), run.programFolder + "kalvento" },
-        [] { return QString(); }, [&form] { form.stopShutOff(); }, [&form] { form.refreshDateLabel(); }, {} };
+    TOptionsForm::Context context {run.settings, run.store, run.list, run.session, run.language, run.dates, run.clock,
+        run.help, form.helpFile(), nullptr,
+        DesktopPaths {run.programFolder, run.dir.filePath("autostart/"), run.programFolder + "kalvento"},
+        [] { return QString(); }, [&form] { form.stopShutOff(); }, [&form] { form.refreshDateLabel(); }, {}};
     TOptionsForm options(context, &form);
     form.setOptionsForm(&options);
     QVERIFY(run.show());
@@ -585,14 +587,14 @@ void TestMainForm::optionsChangeTheRun()
 void TestMainForm::editedAlertsAreShownAndSaved()
 {
     Run run;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" }, { 2, "O", 5, "delete me" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}, {2, "O", 5, "delete me"}});
     TMainForm& form = run.start();
     const DateText& dateText = run.session.dateText();
     TCalendarDlg calendar(run.language, run.dates, run.clock, &form);
     TPropForm prop(run.language, run.session, run.settings, calendar, &form);
     TPrintForm print(run.language, run.list, run.settings, run.dates, run.clock, &form);
-    TEditForm edit(run.language, run.list, run.settings, run.session, dateText, prop, print, run.help, form.helpFile(),
-        &form);
+    TEditForm edit(
+        run.language, run.list, run.settings, run.session, dateText, prop, print, run.help, form.helpFile(), &form);
     edit.setClock(run.clock);
     form.setEditForm(&edit);
     QVERIFY(run.show());
@@ -631,9 +633,9 @@ void TestMainForm::editedAlertsAreShownAndSaved()
     options.now = run.clock.nowValue();
     DataFile::read(file, reread, dateText, options);
     QCOMPARE(reread.gridRowCount(), 3);
-    QStringList messages { reread.cell(AlertList::Message, 1), reread.cell(AlertList::Message, 2) };
+    QStringList messages {reread.cell(AlertList::Message, 1), reread.cell(AlertList::Message, 2)};
     messages.sort();
-    QCOMPARE(messages, (QStringList { "party", "tomorrow" }));
+    QCOMPARE(messages, (QStringList {"party", "tomorrow"}));
     form.setEditForm(nullptr);
 }
 
@@ -649,7 +651,7 @@ void TestMainForm::updateTimerRunsTheSilentCheckOnce()
     QFETCH(bool, autoUpdate);
     Run run;
     run.settings.autoUpdate = autoUpdate;
-    run.writeAlerts({ { 1, "O", 5, "tomorrow" } });
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
     TMainForm& form = run.start();
     int silent = 0, interactive = 0;
     bool waitCursor = false;

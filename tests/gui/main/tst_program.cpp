@@ -1,9 +1,9 @@
 // The real program: a second start, the start at login with nothing due, the benchmark option, and another
 // user who listens where an instance of ours used to.
-#include "support/Records.h"
-#include "support/TestSupport.h"
 #include "model/DataFile.h"
 #include "platform/SingleInstance.h"
+#include "support/Records.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
@@ -177,7 +177,7 @@ void TestProgram::secondStartRaisesTheFirstAndEnds()
 
 void TestProgram::startAtLoginWithNothingDueEnds()
 {
-    QProcess* p = program({ "a" });
+    QProcess* p = program({"a"});
     p->start();
     QVERIFY(p->waitForFinished(10000));
     QCOMPARE(p->exitCode(), 0);
@@ -185,7 +185,7 @@ void TestProgram::startAtLoginWithNothingDueEnds()
 
 void TestProgram::quitAfterPaint()
 {
-    QProcess* p = program({ "--quit-after-paint" });
+    QProcess* p = program({"--quit-after-paint"});
     p->start();
     QVERIFY(p->waitForFinished(10000));
     QCOMPARE(p->exitCode(), 0);
@@ -203,7 +203,7 @@ void TestProgram::helpAndVersionNeedNoDisplay()
 {
     QFETCH(QString, option);
     QFETCH(QByteArray, output);
-    QProcess* p = program({ option });
+    QProcess* p = program({option});
     QProcessEnvironment env = p->processEnvironment();
     // A window system that is not there.
     env.insert("QT_QPA_PLATFORM", "xcb");

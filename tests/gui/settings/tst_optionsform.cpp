@@ -1,17 +1,17 @@
 // The options dialog: controls and texts, load and store, OK and Cancel, the data folder move and browsing.
-#include "support/DialogDriver.h"
-#include "session/AlertSession.h"
-#include "support/Fakes.h"
-#include "support/RecordingSession.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "session/AlertSession.h"
 #include "settings/OptionsForm.h"
 #include "settings/Settings.h"
 #include "support/Boom.h"
 #include "support/BrowseForm.h"
 #include "support/ClrBtn.h"
+#include "support/DialogDriver.h"
+#include "support/Fakes.h"
 #include "support/MessageBox.h"
+#include "support/RecordingSession.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -51,8 +51,9 @@ struct Fixture
 
     TOptionsForm& create()
     {
-        TOptionsForm::Context c {settings, store, list, session, language, dates, clock, help, QStringLiteral("help.chm"),
-            browse ? std::function<TBrowseForm*()>([b = browse] { return b; }) : nullptr, desktop, [this] { return folder(QStringLiteral("default")); }, [this] { ++stopCalls; },
+        TOptionsForm::Context c {settings, store, list, session, language, dates, clock, help,
+            QStringLiteral("help.chm"), browse ? std::function<TBrowseForm*()>([b = browse] { return b; }) : nullptr,
+            desktop, [this] { return folder(QStringLiteral("default")); }, [this] { ++stopCalls; },
             [this] { ++dateLabelCalls; }, updateCheck};
         form = std::make_unique<TOptionsForm>(c);
         return *form;

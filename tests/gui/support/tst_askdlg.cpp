@@ -1,7 +1,7 @@
 // The input dialog: caption, answer in and out by each way of closing, layout from the prompt, centring.
-#include "support/DialogDriver.h"
 #include "support/AskDlg.h"
 #include "support/ClrBtn.h"
+#include "support/DialogDriver.h"
 
 #include <QApplication>
 #include <QLabel>

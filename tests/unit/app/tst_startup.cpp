@@ -1,13 +1,12 @@
 // The start of the program: seeding a new data folder and the one-instance rule.
-#include "support/TestSupport.h"
 #include "app/InstanceServer.h"
 #include "session/SeedDataFolder.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <thread>
 
 using namespace TestSupport;
@@ -31,11 +30,10 @@ void TestStartup::seed_data()
     QTest::addColumn<bool>("copies");
     QTest::addColumn<QStringList>("after");
 
-    const QStringList seeded { "KalventoE.dat", "KalventoE.trn", "KalventoN.dat", "KalventoN.trn" };
+    const QStringList seeded {"KalventoE.dat", "KalventoE.trn", "KalventoN.dat", "KalventoN.trn"};
     QTest::newRow("empty folder") << QStringList {} << true << true << seeded;
-    QTest::newRow("any .dat blocks seeding") << QStringList { "mine.dat" } << true << false << QStringList { "mine.dat" };
-    QTest::newRow("own phrase table kept")
-        << QStringList { "KalventoE.trn" } << true << true << seeded;
+    QTest::newRow("any .dat blocks seeding") << QStringList {"mine.dat"} << true << false << QStringList {"mine.dat"};
+    QTest::newRow("own phrase table kept") << QStringList {"KalventoE.trn"} << true << true << seeded;
     QTest::newRow("not the NT family") << QStringList {} << false << false << QStringList {};
 }
 
@@ -50,7 +48,7 @@ void TestStartup::seed()
     const QString program = dir.filePath("program/");
     const QString data = dir.filePath("data/sub/");
     QDir().mkpath(program);
-    for (const char* name : { "KalventoE.dat", "KalventoN.dat", "KalventoE.trn", "KalventoN.trn", "unins000.dat" })
+    for (const char* name : {"KalventoE.dat", "KalventoN.dat", "KalventoE.trn", "KalventoN.trn", "unins000.dat"})
         QVERIFY(writeFile(program + name, QByteArray("seed ") + name));
     QVERIFY(writeFile(program + "readme.txt", "x"));
     QDir().mkpath(data);

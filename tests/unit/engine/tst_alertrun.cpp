@@ -1,7 +1,7 @@
 // A whole due computation: events, sentences, delivery, "No Alerts" and errors.
-#include "support/Fakes.h"
 #include "engine/AlertRun.h"
 #include "engine/PhraseFile.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -326,7 +326,8 @@ private slots:
             const QList<int> got = run(now, daysAfter, {row(first.toString("d-M-yyyy"), code, QString::number(ahead))});
             const QList<int> expected = walkEveryDay(first, code, ahead, daysAfter, now);
             if (got != expected)
-                QFAIL(qPrintable(QStringLiteral("%1 %2 ahead %3 after %4").arg(first.toString(Qt::ISODate), code)
+                QFAIL(qPrintable(QStringLiteral("%1 %2 ahead %3 after %4")
+                                     .arg(first.toString(Qt::ISODate), code)
                                      .arg(ahead)
                                      .arg(daysAfter)));
         }
@@ -347,8 +348,8 @@ private slots:
         const LocaleDates locale = TestSupport::englishDates(pattern);
         const DateText dates(locale, Language::English);
         const QDateTime now = at(2026, 12, 24, 9);
-        const QList<QByteArray> codes = {"O", "ED", "EW", "EOW", "EEW", "EFW", "EM", "EOM", "EEM", "EQ", "EHY", "EY",
-            "X", "", "ed"};
+        const QList<QByteArray> codes
+            = {"O", "ED", "EW", "EOW", "EEW", "EFW", "EM", "EOM", "EEM", "EQ", "EHY", "EY", "X", "", "ed"};
         const QList<QByteArray> messages = {"pay", "", QByteArray("a\0b", 3), "caf\xe9 \x80", "zz"};
         QRandomGenerator rng(7);
         QByteArray file;

@@ -1,8 +1,8 @@
 // Sentences of due events, the sentence buffer and its delivery.
-#include "support/Fakes.h"
 #include "engine/PhraseFile.h"
 #include "engine/SentenceBuilder.h"
 #include "platform/UserError.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

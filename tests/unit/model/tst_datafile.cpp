@@ -292,8 +292,7 @@ void TestDataFile::editedRowsLeaveTheirRecords()
     list.setCell(AlertList::Message, 1, QStringLiteral("changed"));
     QVERIFY(!list.record(1));
     QVERIFY(list.record(2));
-    QCOMPARE(rowsOf(list),
-        (Rows {row("24-4-2024", "EY", "30", "changed"), row("24-4-2024", "EM", "30", "second")}));
+    QCOMPARE(rowsOf(list), (Rows {row("24-4-2024", "EY", "30", "changed"), row("24-4-2024", "EM", "30", "second")}));
 
     list.setGridRowCount(4);
     QVERIFY(!list.record(3));

@@ -16,11 +16,16 @@ void TestFolderPath::withTrailingSlash_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("slashed");
-    QTest::newRow("empty") << "" << "/";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("no slash") << "/home/user/Kalvento" << "/home/user/Kalvento/";
-    QTest::newRow("one slash") << "/home/user/Kalvento/" << "/home/user/Kalvento/";
-    QTest::newRow("two slashes kept") << "data//" << "data//";
+    QTest::newRow("empty") << ""
+                           << "/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("no slash") << "/home/user/Kalvento"
+                              << "/home/user/Kalvento/";
+    QTest::newRow("one slash") << "/home/user/Kalvento/"
+                               << "/home/user/Kalvento/";
+    QTest::newRow("two slashes kept") << "data//"
+                                      << "data//";
 }
 
 void TestFolderPath::withTrailingSlash()

@@ -60,7 +60,8 @@ bool make(Folder kind, const QString& path)
 
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 

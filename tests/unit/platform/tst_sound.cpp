@@ -2,8 +2,8 @@
 #include "platform/ModuleSoundPlayer.h"
 #include "platform/Sound.h"
 #include "platform/WaveFile.h"
-#include "support/Fakes.h"
 #include "platform/posix/QtSoundPlayer.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

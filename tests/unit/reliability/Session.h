@@ -3,8 +3,8 @@
 
 #include "model/DataFile.h"
 #include "platform/DateValue.h"
-#include "support/RecordingSession.h"
 #include "support/Fakes.h"
+#include "support/RecordingSession.h"
 #include "support/Records.h"
 #include "support/TestSupport.h"
 

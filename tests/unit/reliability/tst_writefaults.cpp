@@ -4,9 +4,9 @@
 // the fault is gone the same write succeeds.
 #include "Faults.h"
 #include "Session.h"
-#include "session/SaveTransaction.h"
 #include "backup/Backup.h"
 #include "engine/PhraseFile.h"
+#include "session/SaveTransaction.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -291,8 +291,8 @@ struct CliRun
 };
 
 // kalvento-cli add on the data file with a file size limit (-1: none) or as another user.
-CliRun runCliAdd(const QString& cli, const QString& dataFile, const QString& configHome, qint64 limit,
-    bool unprivileged)
+CliRun runCliAdd(
+    const QString& cli, const QString& dataFile, const QString& configHome, qint64 limit, bool unprivileged)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

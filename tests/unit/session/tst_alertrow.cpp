@@ -26,23 +26,35 @@ void TestAlertRow::writesTheCells_data()
     QTest::addColumn<bool>("listCustomAfter");
     QTest::addColumn<QString>("colourText");
 
-    QTest::newRow("plain") << "8-12-2026" << "pay taxes" << -1 << false << "8-12-2026" << "pay taxes" << false << "old";
-    QTest::newRow("spaces in the date") << "  8 - 12 - 2026" << "m" << -1 << false << "8-12-2026" << "m" << false
-                                        << "old";
-    QTest::newRow("carriage return") << "8-12-2026" << "one\rtwo" << -1 << false << "8-12-2026" << "one" << false
-                                     << "old";
-    QTest::newRow("line feed") << "8-12-2026" << "one\ntwo" << -1 << false << "8-12-2026" << "one" << false << "old";
-    QTest::newRow("line separator") << "8-12-2026" << QString::fromUtf16(u"one\u2028two") << -1 << false
-                                    << "8-12-2026" << "one" << false << "old";
+    QTest::newRow("plain") << "8-12-2026"
+                           << "pay taxes" << -1 << false << "8-12-2026"
+                           << "pay taxes" << false << "old";
+    QTest::newRow("spaces in the date") << "  8 - 12 - 2026"
+                                        << "m" << -1 << false << "8-12-2026"
+                                        << "m" << false << "old";
+    QTest::newRow("carriage return") << "8-12-2026"
+                                     << "one\rtwo" << -1 << false << "8-12-2026"
+                                     << "one" << false << "old";
+    QTest::newRow("line feed") << "8-12-2026"
+                               << "one\ntwo" << -1 << false << "8-12-2026"
+                               << "one" << false << "old";
+    QTest::newRow("line separator") << "8-12-2026" << QString::fromUtf16(u"one\u2028two") << -1 << false << "8-12-2026"
+                                    << "one" << false << "old";
     QTest::newRow("paragraph separator") << "8-12-2026" << QString::fromUtf16(u"one\u2029two") << -1 << false
-                                         << "8-12-2026" << "one" << false << "old";
-    QTest::newRow("break first") << "8-12-2026" << "\nrest" << -1 << false << "8-12-2026" << "" << false << "old";
-    QTest::newRow("custom flag unset keeps the list's") << "8-12-2026" << "m" << -1 << true << "8-12-2026" << "m"
-                                                         << true << "old";
-    QTest::newRow("custom on writes the colour") << "8-12-2026" << "m" << 1 << false << "8-12-2026" << "m" << true
-                                                 << "  FF00";
-    QTest::newRow("custom off keeps the colour text") << "8-12-2026" << "m" << 0 << true << "8-12-2026" << "m"
-                                                       << false << "old";
+                                         << "8-12-2026"
+                                         << "one" << false << "old";
+    QTest::newRow("break first") << "8-12-2026"
+                                 << "\nrest" << -1 << false << "8-12-2026"
+                                 << "" << false << "old";
+    QTest::newRow("custom flag unset keeps the list's") << "8-12-2026"
+                                                        << "m" << -1 << true << "8-12-2026"
+                                                        << "m" << true << "old";
+    QTest::newRow("custom on writes the colour") << "8-12-2026"
+                                                 << "m" << 1 << false << "8-12-2026"
+                                                 << "m" << true << "  FF00";
+    QTest::newRow("custom off keeps the colour text") << "8-12-2026"
+                                                      << "m" << 0 << true << "8-12-2026"
+                                                      << "m" << false << "old";
 }
 
 void TestAlertRow::writesTheCells()
@@ -82,8 +94,10 @@ void TestAlertRow::invalidDateText_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("English") << Language::English << " 31/02/2027" << "This date (31/02/2027)  is not correct.";
-    QTest::newRow("Dutch") << Language::Dutch << "31 - 2 - 2027" << "Deze datum (31-2-2027) is niet correct.";
+    QTest::newRow("English") << Language::English << " 31/02/2027"
+                             << "This date (31/02/2027)  is not correct.";
+    QTest::newRow("Dutch") << Language::Dutch << "31 - 2 - 2027"
+                           << "Deze datum (31-2-2027) is niet correct.";
 }
 
 void TestAlertRow::invalidDateText()

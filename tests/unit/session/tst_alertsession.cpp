@@ -1,12 +1,12 @@
 // Loading and saving through the session: copies, the CSV export, and saves that fail.
-#include "support/RecordingSession.h"
-#include "support/Fakes.h"
-#include "support/Records.h"
-#include "support/TestSupport.h"
-#include "session/AlertSession.h"
-#include "session/SaveTransaction.h"
 #include "model/DataFile.h"
 #include "platform/DateValue.h"
+#include "session/AlertSession.h"
+#include "session/SaveTransaction.h"
+#include "support/Fakes.h"
+#include "support/RecordingSession.h"
+#include "support/Records.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -151,7 +151,8 @@ void TestAlertSession::threeSavesKeepTwoOlderCopies()
     QCOMPARE(f.files(),
         (QStringList {"KalventoE!!.dat", "KalventoE!!.trn", "KalventoE!.dat", "KalventoE!.trn", "KalventoE.csv",
             "KalventoE.dat", "KalventoE.trn"}));
-    QCOMPARE(f.bytes(QStringLiteral("KalventoE.csv")), QByteArray("Kalvento,version 2.21c;1-1-2027;EY;0;False;0;;third;\r\n"));
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.csv")),
+        QByteArray("Kalvento,version 2.21c;1-1-2027;EY;0;False;0;;third;\r\n"));
 }
 
 void TestAlertSession::savingAnOlderCopyBringsItBack()
@@ -267,12 +268,24 @@ void TestAlertSession::fileNameRules_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("plain") << "KalventoN.dat" << "KalventoN" << "KalventoN.dat";
-    QTest::newRow("older copy") << "KalventoN!!.dat" << "KalventoN" << "KalventoN!!.dat";
-    QTest::newRow("backup") << "x.bak" << "x" << "x.dat";
-    QTest::newRow("no extension") << "alerts" << "alerts" << "alerts.dat";
-    QTest::newRow("two dots") << "my.alerts.dat" << "my" << "my.dat";
-    QTest::newRow("folder") << "/home/u/x.bak" << "x" << "x.dat";
+    QTest::newRow("plain") << "KalventoN.dat"
+                           << "KalventoN"
+                           << "KalventoN.dat";
+    QTest::newRow("older copy") << "KalventoN!!.dat"
+                                << "KalventoN"
+                                << "KalventoN!!.dat";
+    QTest::newRow("backup") << "x.bak"
+                            << "x"
+                            << "x.dat";
+    QTest::newRow("no extension") << "alerts"
+                                  << "alerts"
+                                  << "alerts.dat";
+    QTest::newRow("two dots") << "my.alerts.dat"
+                              << "my"
+                              << "my.dat";
+    QTest::newRow("folder") << "/home/u/x.bak"
+                            << "x"
+                            << "x.dat";
 }
 
 void TestAlertSession::fileNameRules()

@@ -1,8 +1,8 @@
 // Ending processes by their program file: every copy, by path only, never the caller.
 #include "Companions.h"
-#include "support/Fakes.h"
 #include "platform/posix/ProcProcessList.h"
 #include "settings/ProcessEnd.h"
+#include "support/Fakes.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -57,18 +57,30 @@ void TestSettings::loadedValues_data()
     QTest::addColumn<int>("daysAhead");
     QTest::addColumn<int>("duration");
 
-    QTest::newRow("days ahead above range") << "Number of Days" << "45" << 3 << 31 << 60;
-    QTest::newRow("duration below range") << "Duration" << "5" << 3 << 30 << 10;
-    QTest::newRow("duration not a number") << "Duration" << "abc" << 3 << 30 << 60;
-    QTest::newRow("days after negative") << "Number of Days After" << "-4" << 0 << 30 << 60;
-    QTest::newRow("days after in range") << "Number of Days After" << "7" << 7 << 30 << 60;
-    QTest::newRow("blanks around a number") << "Number of Days" << " 14 " << 3 << 14 << 60;
-    QTest::newRow("empty text") << "Duration" << "" << 3 << 30 << 60;
-    QTest::newRow("days ahead at its top") << "Number of Days" << "31" << 3 << 31 << 60;
-    QTest::newRow("days ahead negative") << "Number of Days" << "-1" << 3 << 0 << 60;
-    QTest::newRow("days after above range") << "Number of Days After" << "11" << 10 << 30 << 60;
-    QTest::newRow("duration above range") << "Duration" << "100" << 3 << 30 << 99;
-    QTest::newRow("duration beyond 32 bits") << "Duration" << "4294967306" << 3 << 30 << 60;
+    QTest::newRow("days ahead above range") << "Number of Days"
+                                            << "45" << 3 << 31 << 60;
+    QTest::newRow("duration below range") << "Duration"
+                                          << "5" << 3 << 30 << 10;
+    QTest::newRow("duration not a number") << "Duration"
+                                           << "abc" << 3 << 30 << 60;
+    QTest::newRow("days after negative") << "Number of Days After"
+                                         << "-4" << 0 << 30 << 60;
+    QTest::newRow("days after in range") << "Number of Days After"
+                                         << "7" << 7 << 30 << 60;
+    QTest::newRow("blanks around a number") << "Number of Days"
+                                            << " 14 " << 3 << 14 << 60;
+    QTest::newRow("empty text") << "Duration"
+                                << "" << 3 << 30 << 60;
+    QTest::newRow("days ahead at its top") << "Number of Days"
+                                           << "31" << 3 << 31 << 60;
+    QTest::newRow("days ahead negative") << "Number of Days"
+                                         << "-1" << 3 << 0 << 60;
+    QTest::newRow("days after above range") << "Number of Days After"
+                                            << "11" << 10 << 30 << 60;
+    QTest::newRow("duration above range") << "Duration"
+                                          << "100" << 3 << 30 << 99;
+    QTest::newRow("duration beyond 32 bits") << "Duration"
+                                             << "4294967306" << 3 << 30 << 60;
 }
 
 void TestSettings::loadedValues()
@@ -91,22 +103,35 @@ void TestSettings::flagsAndTexts_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("flag 0") << "Sound On" << QVariant("0") << false << "soundOn" << "0";
-    QTest::newRow("flag any other number") << "Timer On" << QVariant("-7") << false << "timerOn" << "1";
-    QTest::newRow("flag not a number") << "Short Date" << QVariant("yes") << false << "shortDate" << "1";
-    QTest::newRow("flag not a number, default off") << "Copy On" << QVariant("yes") << false << "copyOn" << "0";
-    QTest::newRow("flag integer, text") << "AutoUpdate" << QVariant(qint64(0)) << false << "autoUpdate" << "1";
-    QTest::newRow("flag integer, tolerant") << "AutoUpdate" << QVariant(qint64(0)) << true << "autoUpdate" << "0";
+    QTest::newRow("flag 0") << "Sound On" << QVariant("0") << false << "soundOn"
+                            << "0";
+    QTest::newRow("flag any other number") << "Timer On" << QVariant("-7") << false << "timerOn"
+                                           << "1";
+    QTest::newRow("flag not a number") << "Short Date" << QVariant("yes") << false << "shortDate"
+                                       << "1";
+    QTest::newRow("flag not a number, default off") << "Copy On" << QVariant("yes") << false << "copyOn"
+                                                    << "0";
+    QTest::newRow("flag integer, text") << "AutoUpdate" << QVariant(qint64(0)) << false << "autoUpdate"
+                                        << "1";
+    QTest::newRow("flag integer, tolerant") << "AutoUpdate" << QVariant(qint64(0)) << true << "autoUpdate"
+                                            << "0";
     // Brought to the 32-bit maximum, not cut to its low 32 bits (0).
-    QTest::newRow("flag beyond 32 bits") << "Startup On" << QVariant(qint64(1) << 32) << true << "startupOn" << "1";
-    QTest::newRow("range beyond 32 bits") << "Duration" << QVariant(qint64(1) << 40) << true << "duration" << "99";
-    QTest::newRow("range below 32 bits")
-        << "Number of Days After" << QVariant(-(qint64(1) << 40)) << true << "daysAfter" << "0";
-    QTest::newRow("geometry integer") << "EditCol3Width" << QVariant(qint64(-5)) << true << "editCol3" << "-5";
+    QTest::newRow("flag beyond 32 bits") << "Startup On" << QVariant(qint64(1) << 32) << true << "startupOn"
+                                         << "1";
+    QTest::newRow("range beyond 32 bits") << "Duration" << QVariant(qint64(1) << 40) << true << "duration"
+                                          << "99";
+    QTest::newRow("range below 32 bits") << "Number of Days After" << QVariant(-(qint64(1) << 40)) << true
+                                         << "daysAfter"
+                                         << "0";
+    QTest::newRow("geometry integer") << "EditCol3Width" << QVariant(qint64(-5)) << true << "editCol3"
+                                      << "-5";
     // Texts are read from text values only, whichever reader.
-    QTest::newRow("folder integer") << "Path for files" << QVariant(qint64(5)) << true << "dataFolder" << "/d/";
-    QTest::newRow("file name integer") << "FileName" << QVariant(qint64(5)) << true << "fileName" << "KalventoE.dat";
-    QTest::newRow("file name as text") << "FileName" << QVariant(" A.dat ") << false << "fileName" << " A.dat ";
+    QTest::newRow("folder integer") << "Path for files" << QVariant(qint64(5)) << true << "dataFolder"
+                                    << "/d/";
+    QTest::newRow("file name integer") << "FileName" << QVariant(qint64(5)) << true << "fileName"
+                                       << "KalventoE.dat";
+    QTest::newRow("file name as text") << "FileName" << QVariant(" A.dat ") << false << "fileName"
+                                       << " A.dat ";
 }
 
 void TestSettings::flagsAndTexts()

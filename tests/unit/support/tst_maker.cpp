@@ -19,17 +19,28 @@ void TestMaker::addressFromSetting_data()
     QTest::addColumn<QString>("setting"); // "-" leaves it out
     QTest::addColumn<QString>("expected"); // "default": the compiled-in address
 
-    QTest::newRow("missing") << "-" << "default";
-    QTest::newRow("empty") << "" << "default";
-    QTest::newRow("https") << "https://mirror.example.net/kalvento" << "https://mirror.example.net/kalvento/";
-    QTest::newRow("loopback http") << "http://127.0.0.1:8123/" << "http://127.0.0.1:8123/";
-    QTest::newRow("localhost http") << "http://localhost:8123/x/" << "http://localhost:8123/x/";
-    QTest::newRow("remote http") << "http://mirror.example.net/" << "default";
-    QTest::newRow("file") << "file:///tmp/" << "default";
-    QTest::newRow("no host") << "https:///x/" << "default";
-    QTest::newRow("user info") << "https://user:secret@mirror.example.net/" << "default";
-    QTest::newRow("query") << "https://mirror.example.net/?a=b" << "default";
-    QTest::newRow("not an address") << "mirror" << "default";
+    QTest::newRow("missing") << "-"
+                             << "default";
+    QTest::newRow("empty") << ""
+                           << "default";
+    QTest::newRow("https") << "https://mirror.example.net/kalvento"
+                           << "https://mirror.example.net/kalvento/";
+    QTest::newRow("loopback http") << "http://127.0.0.1:8123/"
+                                   << "http://127.0.0.1:8123/";
+    QTest::newRow("localhost http") << "http://localhost:8123/x/"
+                                    << "http://localhost:8123/x/";
+    QTest::newRow("remote http") << "http://mirror.example.net/"
+                                 << "default";
+    QTest::newRow("file") << "file:///tmp/"
+                          << "default";
+    QTest::newRow("no host") << "https:///x/"
+                             << "default";
+    QTest::newRow("user info") << "https://user:secret@mirror.example.net/"
+                               << "default";
+    QTest::newRow("query") << "https://mirror.example.net/?a=b"
+                           << "default";
+    QTest::newRow("not an address") << "mirror"
+                                    << "default";
 }
 
 void TestMaker::addressFromSetting()
