@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -70,6 +71,7 @@ TMainForm::TMainForm(const Core& core, QWidget* parent)
     connect(&session, &AlertSession::unsavedChangesChanged, this, &TMainForm::UpdateButtons);
     connect(&session, &AlertSession::nothingToSave, this, &TMainForm::openEditWindow);
     connect(&session, &AlertSession::dueRunFinished, this, &TMainForm::dueRunFinished);
+    session.setConflictQuestion([this](const QString& fileName) { return askAboutChangedFile(fileName); });
     FormCreate();
 }
 
@@ -265,6 +267,17 @@ void TMainForm::paintEvent(QPaintEvent* event)
 
 void TMainForm::startupRun()
 {
+    // One window per data folder, whatever runtime folder each has; nothing is written by the second.
+    QDir().mkpath(m_core.settings.dataFolder);
+    if (!session().takeDataFolder(FolderLock::Role::Window, AlertSession::kWriterWaitMs)
+        && session().dataFolderHolder() != FolderLock::Role::None) {
+        MessageBox::critical(
+            this, Product::kName, AlertSession::folderInUseText(m_core.language, m_core.settings.dataFolder));
+        m_endWithoutClosing = true;
+        hide();
+        emit endRequested();
+        return;
+    }
     session().seedDataFolder(seedSourceFolder(m_core.programFolder), SystemFacts::current().IsNtFamily);
     m_gauge->setMaximum(9 * m_core.settings.duration);
     m_gauge->setValue(0);
@@ -585,6 +598,31 @@ void TMainForm::raiseRequested()
         show();
     raise();
     activateWindow();
+}
+
+AlertSession::Conflict TMainForm::askAboutChangedFile(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString copy = AlertSession::fileBase(info.fileName()) + QStringLiteral("!.") + info.suffix();
+    const QString text = dutch()
+        ? QStringLiteral("Het bestand %1 is door een ander programma gewijzigd sinds Kalvento het las.\n\n"
+                         "Opnieuw lezen (de niet bewaarde wijzigingen vervallen), eroverheen bewaren (het bestand "
+                         "op schijf blijft als %2), of annuleren?")
+              .arg(fileName, copy)
+        : QStringLiteral("The file %1 was changed by another program since Kalvento read it.\n\n"
+                         "Read it again (the unsaved changes are dropped), save over it (the file on disk is kept "
+                         "as %2), or cancel?")
+              .arg(fileName, copy);
+    const MessageBox::Button answer = MessageBox::choose(this, Product::kName, text,
+        { { QMessageBox::Open, dutch() ? QStringLiteral("&Opnieuw lezen") : QStringLiteral("&Read Again") },
+            { QMessageBox::Save, dutch() ? QStringLiteral("&Overschrijven") : QStringLiteral("&Save Over It") },
+            { QMessageBox::Cancel, dutch() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel") } },
+        QMessageBox::Cancel);
+    if (answer == QMessageBox::Open)
+        return AlertSession::Conflict::ReadAgain;
+    if (answer == QMessageBox::Save)
+        return AlertSession::Conflict::SaveOver;
+    return AlertSession::Conflict::Cancel;
 }
 
 void TMainForm::showTimedNotice(const QString& text, int milliseconds)

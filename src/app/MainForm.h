@@ -118,6 +118,8 @@ public:
     void dueRunFinished(const AlertRunResult& result);
     // The edit window, modally.
     void openEditWindow();
+    // A file the save would replace was changed on disk since it was read.
+    AlertSession::Conflict askAboutChangedFile(const QString& fileName);
 
 signals:
     // The start-up run has ended and its alerts are on screen.

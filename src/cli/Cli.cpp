@@ -352,6 +352,19 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         return 1;
     };
 
+    // add reads and writes as the one writer of the data folder; a window that holds it is not waited for.
+    if (command == QLatin1String("add")
+        && !session.takeDataFolder(FolderLock::Role::Writer, AlertSession::kWriterWaitMs)) {
+        if (session.dataFolderHolder() == FolderLock::Role::Window) {
+            output.err += "kalvento-cli: Kalvento is running; add the alert there, or close it first\n";
+            return 1;
+        }
+        if (session.dataFolderHolder() == FolderLock::Role::Writer) {
+            output.err += "kalvento-cli: " + AlertSession::folderInUseText(env.language, settings.dataFolder).toUtf8()
+                + '\n';
+            return 1;
+        }
+    }
     session.load(settings.dataFolder, settings.fileName);
     if (ui.failed())
         return failWith(ui.errors);

@@ -130,8 +130,10 @@ void AlertSession::load(const QString& folder, const QString& name)
     file.close();
 
     setUnsavedChanges(result.status == DataFile::LoadResult::Status::Complete && result.droppedAny);
+    m_loadedFolder = withTrailingSlash(folder);
     // Also after a failed read, so that a new user's empty file still gets a word order.
     reloadPhraseTable();
+    rememberDiskState();
     emit titleChanged(titleFor(fileName));
     setLoaded(true);
     computeDue();
@@ -167,8 +169,10 @@ bool AlertSession::replacePhraseFile(const QByteArray& bytes)
 {
     // Written beside the file first, so that a failing write cannot leave it cut.
     SaveTransaction tx(m_p.settings.dataFolder, ops());
-    if (tx.stage(m_phraseFileName, bytes) && tx.commit())
+    if (tx.stage(m_phraseFileName, bytes) && tx.commit()) {
+        m_phraseStamp = FileStamp::of(phraseTarget());
         return true;
+    }
     emit error(tx.error());
     return false;
 }
@@ -193,6 +197,17 @@ void AlertSession::computeDue()
 
 bool AlertSession::save()
 {
+    if (m_lockRole != FolderLock::Role::None
+        && (!m_lock.isHeld() || m_lock.folder() != m_p.settings.dataFolder)) {
+        if (!takeDataFolder(m_lockRole, kWriterWaitMs) && dataFolderHolder() != FolderLock::Role::None) {
+            emit error(folderInUseText(m_p.language, m_p.settings.dataFolder));
+            return false;
+        }
+    }
+    bool readAgain = false;
+    if (!checkDiskState(&readAgain))
+        return readAgain;
+
     const QString folder = m_p.settings.dataFolder;
     const QString base = fileBase(m_dataFileName);
     const QString phraseBase = fileBase(m_phraseFileName);
@@ -232,6 +247,7 @@ bool AlertSession::save()
 
     m_dataFileName = dataName;
     m_phraseFileName = phraseName;
+    rememberDiskState();
     setUnsavedChanges(false);
     storeFileName(dataName);
     if (empty) {
@@ -244,6 +260,67 @@ bool AlertSession::save()
     return true;
 }
 
+bool AlertSession::takeDataFolder(FolderLock::Role role, int waitMs)
+{
+    m_lockRole = role;
+    return m_lock.acquire(m_p.settings.dataFolder, role, waitMs);
+}
+
+QString AlertSession::folderInUseText(Language language, const QString& folder)
+{
+    return language == Language::Dutch
+        ? QStringLiteral("De gegevensmap %1 is in gebruik door een andere Kalvento.").arg(folder)
+        : QStringLiteral("The data folder %1 is in use by another Kalvento.").arg(folder);
+}
+
+QString AlertSession::dataTarget() const
+{
+    return m_p.settings.dataFolder + fileBase(m_dataFileName) + QStringLiteral(".dat");
+}
+
+QString AlertSession::phraseTarget() const
+{
+    return m_p.settings.dataFolder + fileBase(m_phraseFileName) + QStringLiteral(".trn");
+}
+
+void AlertSession::rememberDiskState()
+{
+    m_stamped = true;
+    m_dataStamp = FileStamp::of(dataTarget());
+    m_phraseStamp = FileStamp::of(phraseTarget());
+}
+
+bool AlertSession::checkDiskState(bool* readAgain)
+{
+    if (!m_stamped)
+        return true;
+    QString changed;
+    if (FileStamp::of(dataTarget()) != m_dataStamp)
+        changed = dataTarget();
+    else if (FileStamp::of(phraseTarget()) != m_phraseStamp)
+        changed = phraseTarget();
+    if (changed.isEmpty())
+        return true;
+    if (!m_ask) {
+        emit error(m_p.language == Language::Dutch
+                ? QStringLiteral("Het bestand %1 is gewijzigd sinds het gelezen werd; er is niets bewaard.").arg(changed)
+                : QStringLiteral("The file %1 was changed since it was read; nothing was saved.").arg(changed));
+        return false;
+    }
+    switch (m_ask(changed)) {
+    case Conflict::SaveOver:
+        return true;
+    case Conflict::ReadAgain:
+        // What is on disk now is what the session holds: nothing is left to save.
+        load(m_loadedFolder.isEmpty() ? m_p.settings.dataFolder : m_loadedFolder, m_dataFileName);
+        *readAgain = !m_unsaved;
+        return false;
+    case Conflict::Cancel:
+        break;
+    }
+    return false;
+}
+
 bool AlertSession::seedDataFolder(const QString& sourceFolder, bool ntFamily)
 {
     return SeedDataFolder(m_p.settings.dataFolder, sourceFolder, ntFamily);
@@ -251,10 +328,9 @@ bool AlertSession::seedDataFolder(const QString& sourceFolder, bool ntFamily)
 
 int AlertSession::rowForNewAlert()
 {
+    // As the edit window adds: a new last row, also after the one empty row of a list without alerts.
     AlertList& list = m_p.list;
     const int row = list.gridRowCount();
-    if (row == 2 && list.cell(AlertList::FirstDate, 1).isEmpty() && list.cell(AlertList::Message, 1).isEmpty())
-        return 1;
     if (list.isFull())
         return -1;
     list.setGridRowCount(row + 1);

@@ -8,11 +8,15 @@
 #include "model/AlertList.h"
 #include "model/DateText.h"
 #include "platform/Clock.h"
+#include "platform/FileStamp.h"
+#include "platform/FolderLock.h"
 #include "platform/SettingsStore.h"
 #include "session/AlertRow.h"
 #include "settings/Settings.h"
 
 #include <QObject>
+
+#include <functional>
 
 class FileOps;
 
@@ -34,6 +38,21 @@ public:
     };
 
     explicit AlertSession(const Parts& parts, QObject* parent = nullptr);
+
+    // How a save goes on when a file it would replace was changed on disk since the session read or wrote it.
+    enum class Conflict { ReadAgain, SaveOver, Cancel };
+    // Without a question such a save fails with an error.
+    void setConflictQuestion(std::function<Conflict(const QString& fileName)> ask) { m_ask = std::move(ask); }
+
+    // One writer per data folder: takes the data folder's lock for `role`, waiting up to `waitMs` for a writer.
+    // Once taken, every save keeps the lock on the data folder in force (taking it anew after a move). False
+    // when another Kalvento holds it (dataFolderHolder() says which) or the lock file cannot be made.
+    bool takeDataFolder(FolderLock::Role role, int waitMs);
+    FolderLock::Role dataFolderHolder() const { return m_lock.holder(); }
+    bool holdsDataFolder() const { return m_lock.isHeld(); }
+    static QString folderInUseText(Language language, const QString& folder);
+    // How long a save waits for another writer (`kalvento-cli add`) to finish with the data folder.
+    static constexpr int kWriterWaitMs = 10000;
 
     // A read-only session (the CLI's due and list) never writes the phrase table file.
     void setWritesFiles(bool on) { m_writesFiles = on; }
@@ -103,6 +122,12 @@ signals:
 
 private:
     FileOps& ops() const;
+    // The files the next save replaces, as they are on disk now.
+    void rememberDiskState();
+    // Asks about, or refuses, a save over files that changed on disk; false when the save must not go on.
+    bool checkDiskState(bool* readAgain);
+    QString dataTarget() const;
+    QString phraseTarget() const;
     void setLoaded(bool on);
     // Tells the user when the settings could not be written.
     void settingsStored(bool ok);
@@ -122,4 +147,11 @@ private:
     bool m_writesFiles = true;
     FileOps* m_ops = nullptr;
     bool m_settingsErrorShown = false;
+    FolderLock m_lock;
+    FolderLock::Role m_lockRole = FolderLock::Role::None;
+    std::function<Conflict(const QString&)> m_ask;
+    QString m_loadedFolder;
+    bool m_stamped = false;
+    FileStamp m_dataStamp;
+    FileStamp m_phraseStamp;
 };

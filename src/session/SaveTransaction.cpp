@@ -63,7 +63,9 @@ SaveTransaction::~SaveTransaction()
 bool SaveTransaction::stage(const QString& fileName, const QByteArray& bytes)
 {
     const QString final = m_folder + fileName;
-    const QString temp = m_folder + QLatin1Char('.') + fileName + QStringLiteral(".new");
+    // Unique to this save, so that two writers never share a staging file.
+    const QString temp = m_folder + QLatin1Char('.') + fileName + QStringLiteral(".new-")
+        + QString::number(QRandomGenerator::global()->generate64(), 16);
     // Creating and writing are tried once more after a failure.
     if (!m_ops.write(temp, bytes) && !m_ops.write(temp, bytes)) {
         m_ops.remove(temp);
@@ -145,8 +147,12 @@ void SaveTransaction::removeLeftovers()
     std::vector<QString> prefixes;
     for (const auto& [base, ext] : m_rotations)
         prefixes.push_back(QLatin1Char('.') + base + QStringLiteral("!!") + ext + QStringLiteral(".old-"));
-    for (const auto& staged : m_staged)
-        prefixes.push_back(QLatin1Char('.') + QFileInfo(staged.second).fileName() + QStringLiteral(".old-"));
+    for (const auto& staged : m_staged) {
+        const QString name = QLatin1Char('.') + QFileInfo(staged.second).fileName();
+        prefixes.push_back(name + QStringLiteral(".old-"));
+        // Staged by a save that was killed: a writer of the folder holds its lock, so no other save is running.
+        prefixes.push_back(name + QStringLiteral(".new-"));
+    }
     const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         for (const QString& prefix : prefixes) {

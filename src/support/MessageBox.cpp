@@ -1,5 +1,6 @@
 #include "support/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QList>
 
 namespace {
@@ -81,8 +82,17 @@ QMessageBox::Icon MessageBox::lastIcon()
     return record().icon;
 }
 
+MessageBox::Button MessageBox::choose(QWidget* parent, const QString& title, const QString& text,
+    const QList<QPair<Button, QString>>& buttons, Button defaultButton)
+{
+    Buttons all;
+    for (const auto& b : buttons)
+        all |= b.first;
+    return ask(QMessageBox::Question, parent, title, text, all, defaultButton, buttons);
+}
+
 MessageBox::Button MessageBox::ask(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
-    Buttons buttons, Button defaultButton)
+    Buttons buttons, Button defaultButton, const QList<QPair<Button, QString>>& texts)
 {
     Record& r = record();
     r.title = title;
@@ -95,6 +105,8 @@ MessageBox::Button MessageBox::ask(QMessageBox::Icon icon, QWidget* parent, cons
     // File and folder names in a text are never markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    for (const auto& [button, buttonText] : texts)
+        box.button(button)->setText(buttonText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     box.exec();

@@ -17,6 +17,9 @@ public:
         Buttons buttons = QMessageBox::Ok, Button defaultButton = QMessageBox::NoButton);
     static Button question(QWidget* parent, const QString& title, const QString& text,
         Buttons buttons = QMessageBox::Yes | QMessageBox::No, Button defaultButton = QMessageBox::NoButton);
+    // A question whose buttons say what they do: each standard button shows its own text.
+    static Button choose(QWidget* parent, const QString& title, const QString& text,
+        const QList<QPair<Button, QString>>& buttons, Button defaultButton = QMessageBox::NoButton);
     // The plain box: the program name as its title, no icon, OK only.
     static void message(QWidget* parent, const QString& text);
 
@@ -32,5 +35,5 @@ public:
 
 private:
     static Button ask(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
-        Buttons buttons, Button defaultButton);
+        Buttons buttons, Button defaultButton, const QList<QPair<Button, QString>>& texts = {});
 };

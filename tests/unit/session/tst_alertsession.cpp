@@ -351,7 +351,8 @@ void TestAlertSession::rowForNewAlert_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("rowsAfter");
     QTest::newRow("header only") << 1 << "" << 1 << 2;
-    QTest::newRow("the one empty row") << 2 << "" << 1 << 2;
+    // As the edit window adds: after the empty row of a list without alerts, not over it.
+    QTest::newRow("the one empty row") << 2 << "" << 2 << 3;
     QTest::newRow("one alert") << 2 << "m" << 2 << 3;
     QTest::newRow("full") << AlertList::kMaxAlerts + 1 << "m" << -1 << AlertList::kMaxAlerts + 1;
 }
