@@ -136,6 +136,9 @@ private slots:
     void rightClickShowsHelpTopics();
     void f1ShowsTheTopicOfTheFocus();
     void closingSavesUnsavedChanges();
+    void secondWindowOnTheFolderEnds();
+    void closingAsksBeforeSavingOverAChangedFile_data();
+    void closingAsksBeforeSavingOverAChangedFile();
     void readOpensTheChosenFile();
     void readAfterAFailedSaveKeepsTheList();
     void missingDataFileAsksForOne();
@@ -431,6 +434,60 @@ void TestMainForm::closingSavesUnsavedChanges()
     QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.csv"));
     QCOMPARE(run.help.closed, 1);
     QCOMPARE(run.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
+}
+
+void TestMainForm::secondWindowOnTheFolderEnds()
+{
+    Run run;
+    run.writeAlerts({{-60, "O", 1, "expired"}, {1, "O", 5, "tomorrow"}});
+    const QByteArray before = readFile(run.dataFile());
+    // Another Kalvento, with a runtime folder of its own, has the data folder.
+    FolderLock other;
+    QVERIFY(other.acquire(run.dataFolder, FolderLock::Role::Window, 0));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    run.start();
+    QSignalSpy ended(run.form.get(), &TMainForm::endRequested);
+    QVERIFY(run.show());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(MessageBox::lastText(),
+        QStringLiteral("The data folder %1 is in use by another Kalvento.").arg(run.dataFolder));
+    QVERIFY(!run.session.isLoaded());
+    QCOMPARE(readFile(run.dataFile()), before);
+    QCOMPARE(QDir(run.dataFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList {".Kalvento.lock", "KalventoE.dat"}));
+}
+
+void TestMainForm::closingAsksBeforeSavingOverAChangedFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("theirsKept");
+    QTest::newRow("read again") << int(QMessageBox::Open) << true << true;
+    QTest::newRow("save over it") << int(QMessageBox::Save) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << true;
+}
+
+void TestMainForm::closingAsksBeforeSavingOverAChangedFile()
+{
+    QFETCH(int, answer);
+    Run run;
+    run.writeAlerts({{-60, "O", 1, "expired"}, {1, "O", 5, "tomorrow"}});
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(run.session.hasUnsavedChanges());
+    // Another program changes the file while the window shows it.
+    run.writeAlerts({{1, "O", 5, "tomorrow"}, {2, "O", 5, "theirs"}});
+    const QByteArray theirs = readFile(run.dataFile());
+
+    MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+    run.form->close();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QVERIFY(MessageBox::lastText().contains(QStringLiteral("was changed by another program")));
+    QTEST(!run.form->isVisible(), "closed");
+    QTEST(readFile(run.dataFile()) == theirs, "theirsKept");
+    if (answer == QMessageBox::Save)
+        QCOMPARE(readFile(run.dataFolder + "KalventoE!.dat"), theirs);
+    MessageBox::clearNextAnswers();
 }
 
 void TestMainForm::readOpensTheChosenFile()

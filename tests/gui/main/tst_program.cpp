@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
     void helpAndVersionNeedNoDisplay();
     void anotherUsersSocketStopsNothing_data();
     void anotherUsersSocketStopsNothing();
+    void addIsRefusedWhileAWindowHoldsTheFolder();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
@@ -279,6 +281,50 @@ void TestProgram::anotherUsersSocketStopsNothing()
     QCOMPARE(cli.readAllStandardError(), QByteArray());
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(readFile(data).size(), 2 * DataFile::kRecordSize);
+}
+
+// The window and the command line with other temporary and runtime folders each: the folder's lock decides.
+void TestProgram::addIsRefusedWhileAWindowHoldsTheFolder()
+{
+    const QString folder = m_dir.filePath("data/Kalvento/");
+    auto filesOf = [&folder] {
+        QMap<QString, QByteArray> files;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            files.insert(name, readFile(dir.filePath(name)));
+        return files;
+    };
+    QTemporaryDir windowTmp, windowRuntime, cliTmp, cliRuntime;
+    QFile::setPermissions(windowRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(cliRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment windowEnv = environment();
+    windowEnv.insert("TMPDIR", windowTmp.path());
+    windowEnv.insert("XDG_RUNTIME_DIR", windowRuntime.path());
+    QProcess* window = program({});
+    window->setProcessEnvironment(windowEnv);
+    window->start();
+    QVERIFY(window->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
+    // Whatever the start writes is written once the window shows the alerts.
+    QTest::qWait(500);
+    const QMap<QString, QByteArray> before = filesOf();
+
+    QProcessEnvironment cliEnv = environment();
+    cliEnv.insert("TMPDIR", cliTmp.path());
+    cliEnv.insert("XDG_RUNTIME_DIR", cliRuntime.path());
+    QProcess cli;
+    cli.setProcessEnvironment(cliEnv);
+    cli.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {"add", "--data", folder + "KalventoE.dat", "--date-format", "d-M-yyyy", "--now", "2026-12-07T09:00", "--date",
+            "2-2-2027", "--when", "EY", "--message", "new"});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(cli.readAllStandardError().contains("Kalvento is running"), "the refusal names the running window");
+    QCOMPARE(filesOf(), before);
+    QCOMPARE(window->state(), QProcess::Running);
+    window->kill();
+    window->waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -79,6 +79,8 @@ private slots:
     void signalsTellWhatChanged();
     void rowForNewAlert_data();
     void rowForNewAlert();
+    void changedOnDiskIsNotSavedOverUnasked_data();
+    void changedOnDiskIsNotSavedOverUnasked();
 };
 
 void TestAlertSession::loadShowsTheDueAlerts()
@@ -367,6 +369,52 @@ void TestAlertSession::rowForNewAlert()
         f.list.setCell(AlertList::Message, 1, message);
     QTEST(f.session.rowForNewAlert(), "row");
     QTEST(f.list.gridRowCount(), "rowsAfter");
+}
+
+void TestAlertSession::changedOnDiskIsNotSavedOverUnasked_data()
+{
+    QTest::addColumn<int>("answer"); // -1: no question, else an AlertSession::Conflict
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("onDiskKept"); // the changed file is still the data file
+    QTest::addColumn<bool>("unsavedAfter");
+    QTest::newRow("no question: refused") << -1 << false << true << true;
+    QTest::newRow("read again") << int(AlertSession::Conflict::ReadAgain) << true << true << false;
+    QTest::newRow("save over it") << int(AlertSession::Conflict::SaveOver) << true << false << false;
+    QTest::newRow("cancel") << int(AlertSession::Conflict::Cancel) << false << true << true;
+}
+
+void TestAlertSession::changedOnDiskIsNotSavedOverUnasked()
+{
+    QFETCH(int, answer);
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "mine"));
+    f.load();
+    f.list.setCell(AlertList::Message, 1, QStringLiteral("changed in memory"));
+    f.session.markChanged();
+    // Another program writes the file meanwhile.
+    const QByteArray theirs = record("EY", QDate(2027, 1, 1), "mine") + record("EY", QDate(2027, 2, 2), "theirs");
+    f.write(QStringLiteral("KalventoE.dat"), theirs);
+    QStringList asked;
+    if (answer >= 0) {
+        f.session.setConflictQuestion([&](const QString& file) {
+            asked << file;
+            return AlertSession::Conflict(answer);
+        });
+    }
+
+    QTEST(f.session.save(), "saved");
+    QTEST(f.bytes(QStringLiteral("KalventoE.dat")) == theirs, "onDiskKept");
+    QTEST(f.session.hasUnsavedChanges(), "unsavedAfter");
+    if (answer < 0) {
+        QCOMPARE(f.ui.errors.size(), 1);
+        QVERIFY(f.ui.errors[0].contains(f.path(QStringLiteral("KalventoE.dat"))));
+    } else {
+        QCOMPARE(asked, QStringList {f.path(QStringLiteral("KalventoE.dat"))});
+    }
+    if (answer == int(AlertSession::Conflict::SaveOver))
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), theirs);
+    if (answer == int(AlertSession::Conflict::ReadAgain))
+        QCOMPARE(f.list.cell(AlertList::Message, 2), QStringLiteral("theirs"));
 }
 
 QTEST_GUILESS_MAIN(TestAlertSession)
