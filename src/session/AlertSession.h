@@ -15,7 +15,6 @@
 #include "settings/Settings.h"
 
 #include <QObject>
-
 #include <functional>
 
 class FileOps;
@@ -40,7 +39,12 @@ public:
     explicit AlertSession(const Parts& parts, QObject* parent = nullptr);
 
     // How a save goes on when a file it would replace was changed on disk since the session read or wrote it.
-    enum class Conflict { ReadAgain, SaveOver, Cancel };
+    enum class Conflict
+    {
+        ReadAgain,
+        SaveOver,
+        Cancel
+    };
     // Without a question such a save fails with an error.
     void setConflictQuestion(std::function<Conflict(const QString& fileName)> ask) { m_ask = std::move(ask); }
 
