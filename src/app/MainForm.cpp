@@ -614,9 +614,9 @@ AlertSession::Conflict TMainForm::askAboutChangedFile(const QString& fileName)
                          "as %2), or cancel?")
               .arg(fileName, copy);
     const MessageBox::Button answer = MessageBox::choose(this, Product::kName, text,
-        { { QMessageBox::Open, dutch() ? QStringLiteral("&Opnieuw lezen") : QStringLiteral("&Read Again") },
-            { QMessageBox::Save, dutch() ? QStringLiteral("&Overschrijven") : QStringLiteral("&Save Over It") },
-            { QMessageBox::Cancel, dutch() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel") } },
+        {{QMessageBox::Open, dutch() ? QStringLiteral("&Opnieuw lezen") : QStringLiteral("&Read Again")},
+            {QMessageBox::Save, dutch() ? QStringLiteral("&Overschrijven") : QStringLiteral("&Save Over It")},
+            {QMessageBox::Cancel, dutch() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel")}},
         QMessageBox::Cancel);
     if (answer == QMessageBox::Open)
         return AlertSession::Conflict::ReadAgain;

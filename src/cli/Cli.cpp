@@ -360,8 +360,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             return 1;
         }
         if (session.dataFolderHolder() == FolderLock::Role::Writer) {
-            output.err += "kalvento-cli: " + AlertSession::folderInUseText(env.language, settings.dataFolder).toUtf8()
-                + '\n';
+            output.err
+                += "kalvento-cli: " + AlertSession::folderInUseText(env.language, settings.dataFolder).toUtf8() + '\n';
             return 1;
         }
     }

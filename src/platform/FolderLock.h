@@ -7,7 +7,12 @@
 class FolderLock
 {
 public:
-    enum class Role { None, Window, Writer };
+    enum class Role
+    {
+        None,
+        Window,
+        Writer
+    };
     // The lock file inside a locked folder; removed when the lock is released.
     static constexpr const char* kFileName = ".Kalvento.lock";
 

@@ -197,8 +197,7 @@ void AlertSession::computeDue()
 
 bool AlertSession::save()
 {
-    if (m_lockRole != FolderLock::Role::None
-        && (!m_lock.isHeld() || m_lock.folder() != m_p.settings.dataFolder)) {
+    if (m_lockRole != FolderLock::Role::None && (!m_lock.isHeld() || m_lock.folder() != m_p.settings.dataFolder)) {
         if (!takeDataFolder(m_lockRole, kWriterWaitMs) && dataFolderHolder() != FolderLock::Role::None) {
             emit error(folderInUseText(m_p.language, m_p.settings.dataFolder));
             return false;
@@ -303,7 +302,8 @@ bool AlertSession::checkDiskState(bool* readAgain)
         return true;
     if (!m_ask) {
         emit error(m_p.language == Language::Dutch
-                ? QStringLiteral("Het bestand %1 is gewijzigd sinds het gelezen werd; er is niets bewaard.").arg(changed)
+                ? QStringLiteral("Het bestand %1 is gewijzigd sinds het gelezen werd; er is niets bewaard.")
+                      .arg(changed)
                 : QStringLiteral("The file %1 was changed since it was read; nothing was saved.").arg(changed));
         return false;
     }
