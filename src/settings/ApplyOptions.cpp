@@ -30,7 +30,7 @@ OptionsApplied ApplyOptions(Settings& s, const OptionsToApply& o)
             if (o.copying)
                 o.copying(false);
         }
-        // Half the files in the new folder would look like lost alerts there.
+        // A folder that got only some of the files would seem to have lost alerts: the folder in use stays.
         if (result.notCopied.isEmpty() && (!o.leavingFolder || o.leavingFolder(rowsChanged))) {
             s.dataFolder = wanted;
             result.folderMoved = true;

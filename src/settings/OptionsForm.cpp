@@ -434,7 +434,7 @@ void TOptionsForm::takeUpDataFolder(const QString& previousFolder, const QString
     const QFileInfo file(folder + name);
     // The run goes on with the data file of the new folder, unless it was copied there from the folder in use
     // before the list's last changes were saved there.
-    if (file.exists() && !(listSaved && copied.contains(previousFolder + name))) {
+    if (!name.isEmpty() && file.exists() && !(listSaved && copied.contains(previousFolder + name))) {
         QFile readable(file.filePath());
         if (!file.isFile() || !readable.open(QIODevice::ReadOnly)) {
             returnToFolder(previousFolder,
