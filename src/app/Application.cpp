@@ -102,7 +102,7 @@ Application::Application(const Options& options, Language language)
     main->setMessageForm(m_messageForm.get());
 
     const BackupContext backup {
-        language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; }, timedNotice()};
+        language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; }, timedNotice(), m_session.get()};
     m_schrijfBackupForm.setFactory([backup, main] { return std::make_unique<TSchrijfBackupForm>(backup, main); });
     m_leesBackupForm.setFactory([backup, main] { return std::make_unique<TLeesBackupForm>(backup, main); });
     main->provideBackup([this] { m_schrijfBackupForm->Start(); }, [this] { m_leesBackupForm->Start(); });

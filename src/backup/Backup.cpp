@@ -129,6 +129,7 @@ RestoreRun restoreFiles(const QString& folder, const QStringList& names, const Q
         if (CopyFileByName(withTrailingSlash(folder) + name, destination, false)) {
             run.restored = true;
             run.listText += QStringLiteral("- ") + destination + QLatin1Char(',') + kCrLf;
+            run.names << name;
         }
     }
     return run;
@@ -138,9 +139,11 @@ Notice restoreNotice(const RestoreRun& run, Language language)
 {
     if (!run.restored)
         return noRestoreNotice(language);
-    return {
-        pick(language, "De volgende bestanden zijn hersteld:\r\n", "Next files have been restored:\r\n") + run.listText,
-        QString()};
+    QString first = pick(language, "De volgende bestanden zijn hersteld:\r\n", "Next files have been restored:\r\n")
+        + run.listText;
+    if (run.reread)
+        first += pick(language, "De waarschuwingen zijn opnieuw gelezen.", "The alerts have been read again.");
+    return {first, QString()};
 }
 
 Notice noRestoreNotice(Language language)

@@ -55,6 +55,9 @@ struct RestoreRun
 {
     bool restored = false;
     QString listText; // "- <destination>,\r\n" per restored file
+    QStringList names; // the names of the restored files
+    // The files of the run were read again from the data folder.
+    bool reread = false;
 };
 // Copies each named file of the folder into the data folder, replacing what is there and keeping its date.
 // Files that cannot be copied are left out.

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <functional>
 
+class AlertSession;
 class Clock;
 class QLabel;
 class SettingsStore;
@@ -24,6 +25,9 @@ struct BackupContext
     std::function<TBrowseForm*()> browse;
     // The timed message window's ShowTimed.
     TBrowseForm::TimedNotice notice;
+    // The run's alerts: a restore of its data file or phrase table settles unsaved changes first and reads the
+    // files again after. Null: a restore only copies.
+    AlertSession* session = nullptr;
 };
 
 class BackupWindow : public QDialog

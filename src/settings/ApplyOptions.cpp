@@ -7,28 +7,39 @@ OptionsApplied ApplyOptions(Settings& s, const OptionsToApply& o)
 {
     OptionsApplied result;
 
+    bool rowsChanged = false;
     if (o.list != nullptr) {
         result.rowsChanged = applyDefaultDaysAhead(*o.list, s.previousDaysAhead, o.daysAhead);
+        rowsChanged = result.rowsChanged > 0 && s.previousDaysAhead != o.daysAhead;
         s.previousDaysAhead = o.daysAhead;
         result.listChanged = true;
     }
 
-    if (!o.typedFolder.isEmpty())
-        s.dataFolder = withTrailingSlash(o.typedFolder);
-
-    result.folderMoved = s.dataFolder != s.folderAtLoad;
-    if (result.folderMoved && o.copyFiles) {
-        if (o.copying)
-            o.copying(true);
-        QStringList report;
-        for (const char* extension : {"dat", "trn"})
-            CopyNewerFilesReport(s.folderAtLoad, s.dataFolder, QLatin1String(extension), result.copied, report);
-        for (const QString& line : std::as_const(report))
-            if (!result.copied.contains(line))
-                result.notCopied << line;
-        result.filesCopied = true;
-        if (o.copying)
-            o.copying(false);
+    const QString wanted = o.typedFolder.isEmpty() ? s.dataFolder : withTrailingSlash(o.typedFolder);
+    if (wanted != s.folderAtLoad) {
+        if (o.copyFiles) {
+            if (o.copying)
+                o.copying(true);
+            QStringList report;
+            for (const char* extension : {"dat", "trn"})
+                CopyNewerFilesReport(s.folderAtLoad, wanted, QLatin1String(extension), result.copied, report);
+            for (const QString& line : std::as_const(report))
+                if (!result.copied.contains(line))
+                    result.notCopied << line;
+            result.filesCopied = true;
+            if (o.copying)
+                o.copying(false);
+        }
+        // A folder that got only some of the files would seem to have lost alerts: the folder in use stays.
+        if (result.notCopied.isEmpty() && (!o.leavingFolder || o.leavingFolder(rowsChanged))) {
+            s.dataFolder = wanted;
+            result.folderMoved = true;
+        } else {
+            s.dataFolder = s.folderAtLoad;
+            result.refusedFolder = wanted;
+        }
+    } else {
+        s.dataFolder = wanted;
     }
     s.folderAtLoad = s.dataFolder;
 

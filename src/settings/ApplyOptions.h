@@ -33,6 +33,10 @@ struct OptionsToApply
     ProcessList* processes = nullptr;
     // Called with true before the data files are copied and with false after, as for a wait cursor.
     std::function<void(bool)> copying;
+    // Called when the data folder is about to change, after the files were copied and while the settings still
+    // name the folder in use: the run saves there what it holds. `rowsChanged`: the new default days ahead went
+    // into rows of the list. False keeps that folder.
+    std::function<bool(bool rowsChanged)> leavingFolder;
 };
 
 struct OptionsApplied
@@ -41,10 +45,13 @@ struct OptionsApplied
     // held the previous default.
     bool listChanged = false;
     int rowsChanged = 0;
-    // The data folder differs from the folder at load.
+    // The data folder is now another one than the folder at load.
     bool folderMoved = false;
-    // The folder moved with copying asked: the data files newer than their copies in the new folder were
-    // copied. `copied` holds their paths, `notCopied` "<path> Not copied (error <code>)" for each failure.
+    // Another folder was asked for and the folder in use was kept: a file failed to copy, or leavingFolder
+    // said no.
+    QString refusedFolder;
+    // Copying was asked for a new folder: the data files newer than their copies there were copied. `copied`
+    // holds their paths, `notCopied` "<path> Not copied (error <code>)" for each failure.
     bool filesCopied = false;
     QStringList copied;
     QStringList notCopied;

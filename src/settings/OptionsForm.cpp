@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -400,15 +401,85 @@ void TOptionsForm::ApplySettings()
         else
             QGuiApplication::restoreOverrideCursor();
     };
+    // Changes to the list go into the folder they belong to before another folder is taken up.
+    bool savedOnLeaving = false;
+    options.leavingFolder = [this, &savedOnLeaving](bool rowsChanged) {
+        AlertSession& session = m_ctx.session;
+        if (!session.isLoaded() || m_ctx.list.isEmptyForSave() || !(rowsChanged || session.hasUnsavedChanges()))
+            return true;
+        savedOnLeaving = session.save();
+        return savedOnLeaving;
+    };
 
+    const QString previousFolder = m_ctx.settings.folderAtLoad;
     const OptionsApplied applied = ApplyOptions(m_ctx.settings, options);
     if (applied.listChanged)
         m_ctx.session.markChanged();
     for (const QString& message : applied.messages)
         MessageBox::warning(this, Product::kName, message);
+    if (!applied.refusedFolder.isEmpty())
+        folderKept(applied.notCopied.isEmpty() ? QString() : notCopiedText(applied.refusedFolder, applied.notCopied));
+    else if (applied.folderMoved)
+        takeUpDataFolder(previousFolder, applied.copied, savedOnLeaving);
 
     if (m_ctx.session.isLoaded() && m_ctx.dateLabelChanged)
         m_ctx.dateLabelChanged();
+}
+
+void TOptionsForm::takeUpDataFolder(const QString& previousFolder, const QStringList& copied, bool listSaved)
+{
+    AlertSession& session = m_ctx.session;
+    const QString folder = m_ctx.settings.dataFolder;
+    const QString name = QFileInfo(session.dataFileName()).fileName();
+    const QFileInfo file(folder + name);
+    // The run goes on with the data file of the new folder, unless it was copied there from the folder in use
+    // before the list's last changes were saved there.
+    if (!name.isEmpty() && file.exists() && !(listSaved && copied.contains(previousFolder + name))) {
+        QFile readable(file.filePath());
+        if (!file.isFile() || !readable.open(QIODevice::ReadOnly)) {
+            returnToFolder(previousFolder,
+                dutch() ? QStringLiteral("Het bestand %1 kan niet worden gelezen.").arg(file.filePath())
+                        : QStringLiteral("The file %1 cannot be read.").arg(file.filePath()));
+            return;
+        }
+        readable.close();
+        session.load(folder, name);
+        return;
+    }
+    // The session has shown why a save failed.
+    if (session.isLoaded() && !m_ctx.list.isEmptyForSave() && !session.save())
+        returnToFolder(previousFolder, QString());
+}
+
+void TOptionsForm::returnToFolder(const QString& folder, const QString& why)
+{
+    m_ctx.settings.dataFolder = folder;
+    m_ctx.settings.folderAtLoad = folder;
+    folderKept(why);
+}
+
+void TOptionsForm::folderKept(const QString& why)
+{
+    const QString folder = m_ctx.settings.dataFolder;
+    m_folderEdit->setText(folder);
+    const QString stays = dutch() ? QStringLiteral("De map voor uw gegevens blijft %1.").arg(folder)
+                                  : QStringLiteral("The folder for your Data stays %1.").arg(folder);
+    MessageBox::warning(this, relocationCaption(), why.isEmpty() ? stays : why + QLatin1Char('\n') + stays);
+}
+
+QString TOptionsForm::notCopiedText(const QString& folder, const QStringList& notCopied) const
+{
+    QString text = dutch() ? QStringLiteral("De volgende bestanden zijn niet gekopieerd naar de map %1:\n").arg(folder)
+                           : QStringLiteral("Next files have not been copied to the folder %1:\n").arg(folder);
+    for (const QString& line : notCopied)
+        text += QStringLiteral("- ") + line + QStringLiteral(",\n");
+    return text.chopped(1);
+}
+
+QString TOptionsForm::relocationCaption() const
+{
+    return Product::kName
+        + (dutch() ? QStringLiteral(" - Plaats voor Gegevens wijzigen") : QStringLiteral(" - Change Location of Data"));
 }
 
 void TOptionsForm::storeStartupOn(bool on)
@@ -488,9 +559,7 @@ void TOptionsForm::BtnOkClick()
 
     if (!typed.isEmpty() && withTrailingSlash(typed) != m_ctx.settings.dataFolder) {
         const bool copy = m_copyCheck->isChecked();
-        const QString title = Product::kName
-            + (dutch() ? QStringLiteral(" - Plaats voor Gegevens wijzigen")
-                       : QStringLiteral(" - Change Location of Data"));
+        const QString title = relocationCaption();
         QString text;
         if (dutch())
             text = copy ? QStringLiteral("Wilt u de standaardmap voor uw gegevens wijzigen en de gegevens naar de "

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class AlertList;
@@ -106,6 +107,15 @@ private:
     bool startupCheckReading();
     void setStartupCheck(bool on);
     void storeStartupOn(bool on);
+    // The run goes on in the new data folder: with its data file when it holds one, else with the list, saved
+    // there. When neither can be done the previous folder stays in force. `listSaved`: the list's changes went
+    // into the previous folder after its files were copied.
+    void takeUpDataFolder(const QString& previousFolder, const QStringList& copied, bool listSaved);
+    void returnToFolder(const QString& folder, const QString& why);
+    // Tells why the data folder was not changed; `why` may be empty.
+    void folderKept(const QString& why);
+    QString notCopiedText(const QString& folder, const QStringList& notCopied) const;
+    QString relocationCaption() const;
     // Why the typed data folder cannot be used; empty when it can.
     QString folderProblem(const QString& typed) const;
     bool dutch() const { return m_ctx.language == Language::Dutch; }

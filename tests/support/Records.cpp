@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include "TestSupport.h"
+#include "engine/PhraseFile.h"
 #include "model/DataFile.h"
 #include "model/DateText.h"
 #include "platform/DateValue.h"
@@ -32,6 +33,13 @@ bool writeDataFile(const QString& path, AlertList& list, const LocaleDates& date
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     return DataFile::write(buffer, list, DateText(dates, language), 30) && writeFile(path, buffer.data());
+}
+
+QByteArray phraseTableFile(const QByteArray& note)
+{
+    PhraseTable table;
+    PhraseFile::LoadPhraseTable({}, table);
+    return PhraseFile::SavePhraseTable({}, table) + "[Note]\r\nFrom=" + note + "\r\n";
 }
 
 } // namespace TestSupport

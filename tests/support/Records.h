@@ -1,4 +1,4 @@
-// Data file records and data files made for tests.
+// Data file records, data files and phrase table files made for tests.
 #pragma once
 
 #include "model/AlertList.h"
@@ -17,5 +17,7 @@ QByteArray records(int count, const QByteArray& tag);
 // The data file of the list's rows as the program saves it, dates read with the pattern of `dates`.
 bool writeDataFile(
     const QString& path, AlertList& list, const LocaleDates& dates, Language language = Language::English);
+// A phrase table file with the default word order and words, and a section that tells it from others.
+QByteArray phraseTableFile(const QByteArray& note);
 
 } // namespace TestSupport

@@ -8,6 +8,9 @@
 #include "support/ClrBtn.h"
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
+#include "support/MessageBox.h"
+#include "support/RecordingSession.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -76,6 +79,10 @@ struct Fixture
     MemorySettingsStore store;
     Settings settings;
     FixedClock clock {at(2026, 12, 24, 9, 0)};
+    // The run's alerts, for a restore that replaces them.
+    AlertList list {language};
+    LocaleDates dates = englishDates();
+    SessionOver run {list, settings, clock, dates, language};
     QWidget mainWindow;
     TBrowseForm browse;
     QList<Notice> notices;
@@ -110,6 +117,8 @@ private slots:
     void cancelledBackup();
     void restoreReplacesTheChosenFiles();
     void restoreOfAFileThatCannotBeCopied();
+    void restoreReadsTheRunsFilesAgain_data();
+    void restoreReadsTheRunsFilesAgain();
 };
 
 void TestBackupWindows::backupCopiesNewerFilesIntoTheDatedFolder()
@@ -294,6 +303,112 @@ void TestBackupWindows::restoreOfAFileThatCannotBeCopied()
     click(form, "BtnOK");
     QVERIFY(!form.restored());
     QCOMPARE(f.notices.last().first, QStringLiteral("Er zijn geen bestanden hersteld"));
+}
+
+void TestBackupWindows::restoreReadsTheRunsFilesAgain_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("restore"); // "dat", "trn" or "other"
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<int>("answer"); // NoButton: no question
+    QTest::addColumn<QString>("shown"); // the alert the run shows afterwards
+    QTest::addColumn<QString>("dataFile"); // what the data folder's data file holds afterwards
+
+    const int none = QMessageBox::NoButton;
+    QTest::newRow("data file") << Language::English << "dat" << false << none << "backup alert"
+                               << "backup alert";
+    QTest::newRow("data file, changes dropped")
+        << Language::English << "dat" << true << int(QMessageBox::No) << "backup alert"
+        << "backup alert";
+    QTest::newRow("data file, changes dropped, Dutch")
+        << Language::Dutch << "dat" << true << int(QMessageBox::No) << "backup alert"
+        << "backup alert";
+    QTest::newRow("phrase table, changes saved")
+        << Language::English << "trn" << true << int(QMessageBox::Yes) << "changed alert"
+        << "changed alert";
+    QTest::newRow("phrase table, changes dropped")
+        << Language::English << "trn" << true << int(QMessageBox::No) << "own alert"
+        << "own alert";
+    QTest::newRow("cancelled: nothing restored")
+        << Language::English << "dat" << true << int(QMessageBox::Cancel) << "changed alert"
+        << "own alert";
+    QTest::newRow("another file") << Language::English << "other" << true << none << "changed alert"
+                                  << "own alert";
+}
+
+void TestBackupWindows::restoreReadsTheRunsFilesAgain()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, restore);
+    QFETCH(bool, unsaved);
+    QFETCH(int, answer);
+    QFETCH(QString, shown);
+    QFETCH(QString, dataFile);
+    Fixture f(language);
+    const QString base = language == Language::Dutch ? QStringLiteral("KalventoN") : QStringLiteral("KalventoE");
+    const QString data = f.settings.dataFolder;
+    const QString backup = f.path("backup/");
+    QVERIFY(QDir().mkpath(backup));
+    const QByteArray own = record("EY", QDate(2026, 12, 25), "own alert");
+    QVERIFY(writeFile(data + base + ".dat", own));
+    QVERIFY(writeFile(data + base + ".trn", phraseTableFile("data folder")));
+    QVERIFY(writeFile(backup + base + ".dat", record("EY", QDate(2026, 12, 25), "backup alert")));
+    QVERIFY(writeFile(backup + base + ".trn", phraseTableFile("backup")));
+    QVERIFY(writeFile(backup + "Other.dat", record("EY", QDate(2026, 12, 25), "other alert")));
+    f.store.setText(QLatin1String(Backup::kBackupPath), backup);
+    AlertSession& session = f.run.session;
+    TestSupport::SessionRecorder ui {session};
+    session.load(data, base + ".dat");
+    if (unsaved) {
+        f.list.setCell(AlertList::Message, 1, QStringLiteral("changed alert"));
+        session.markChanged();
+        session.computeDue();
+    }
+    f.context.session = &session;
+    const QString name = restore == QLatin1String("other") ? QStringLiteral("Other.dat") : base + '.' + restore;
+
+    TLeesBackupForm form(f.context, &f.mainWindow);
+    f.answerBrowse(QString(), {name});
+    form.Start();
+    MessageBox::clearNextAnswers();
+    // An answer that no question takes stays.
+    MessageBox::setNextAnswer(
+        answer == QMessageBox::NoButton ? QMessageBox::Ignore : QMessageBox::StandardButton(answer));
+    click(form, "BtnOK");
+    QCOMPARE(MessageBox::pendingAnswers(), answer == QMessageBox::NoButton ? 1 : 0);
+    if (answer != QMessageBox::NoButton) {
+        const bool nl = language == Language::Dutch;
+        QCOMPARE(MessageBox::lastTitle(), form.windowTitle());
+        QCOMPARE(MessageBox::lastText(),
+            nl ? QStringLiteral("Uw gegevens hebben wijzigingen die nog niet bewaard zijn.\nWilt u ze in de map voor "
+                                "uw gegevens bewaren voordat de bestanden worden hersteld? Bij Nee vervallen de "
+                                "wijzigingen.")
+               : QStringLiteral(
+                   "Your Data has changes that have not been saved.\nDo you want to save them in the "
+                   "folder for your Data before the files are restored? With No the changes are dropped."));
+    }
+    MessageBox::clearNextAnswers();
+    QVERIFY(ui.errors.isEmpty());
+
+    const bool restored = answer != QMessageBox::Cancel;
+    const bool reread = restored && restore != QLatin1String("other");
+    QCOMPARE(form.restored(), restored);
+    QCOMPARE(f.notices.size(), 1);
+    const QString sentence = language == Language::Dutch ? QStringLiteral("De waarschuwingen zijn opnieuw gelezen.")
+                                                         : QStringLiteral("The alerts have been read again.");
+    if (restored) {
+        QCOMPARE(f.notices[0].first,
+            (language == Language::Dutch ? QStringLiteral("De volgende bestanden zijn hersteld:\r\n- ")
+                                         : QStringLiteral("Next files have been restored:\r\n- "))
+                + data + name + ",\r\n" + (reread ? sentence : QString()));
+        QCOMPARE(readFile(data + name), readFile(backup + name));
+    } else {
+        QCOMPARE(f.notices[0].first, QStringLiteral("No files have been restored"));
+    }
+    QVERIFY2(f.run.memo.texts().join('|').contains(shown), qPrintable(f.run.memo.texts().join('|')));
+    QVERIFY(readFile(data + base + ".dat").contains(dataFile.toLatin1()));
+    // Nothing of what the run holds is due to be saved over what was just restored.
+    QCOMPARE(session.hasUnsavedChanges(), !reread);
 }
 
 QTEST_MAIN(TestBackupWindows)

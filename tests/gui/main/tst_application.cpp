@@ -2,6 +2,7 @@
 #include "app/AlertMemo.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/MessageForm.h"
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
 #include "help/HelpViewer.h"
@@ -15,12 +16,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace TestSupport;
@@ -30,8 +36,8 @@ namespace {
 // The day the program runs on.
 const QDate kToday(2026, 12, 7);
 
-// One alert for tomorrow.
-void writeAlertFile(const QString& path, const QString& message)
+// One alert for tomorrow, last written at `modified` when that is valid.
+void writeAlertFile(const QString& path, const QString& message, const QDateTime& modified = {})
 {
     const LocaleDates dates = LocaleDates::system();
     AlertList alerts(Language::English);
@@ -41,6 +47,18 @@ void writeAlertFile(const QString& path, const QString& message)
     alerts.setCell(AlertList::Ahead, 1, QStringLiteral("5"));
     alerts.setCell(AlertList::Message, 1, message);
     QVERIFY(writeDataFile(path, alerts, dates));
+    if (modified.isValid()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+}
+
+QString timedNoticeText()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TMessageForm*>(w))
+            return form->messageMemo()->toPlainText();
+    return {};
 }
 
 } // namespace
@@ -55,7 +73,10 @@ private slots:
     void windowsAreMadeOnFirstUseOnce_data();
     void windowsAreMadeOnFirstUseOnce();
     void optionsOpenTheBrowseWindow();
-    void restoredAlertsShowAfterReading();
+    void restoredAlertsShowAtOnce();
+    void relocationGoesOnWithTheNewFolder_data();
+    void relocationGoesOnWithTheNewFolder();
+    void relocationCopyFailureKeepsTheFolder();
     void aboutOpensFromTheInformationMenu();
     void updateCheckOpensFromToolbarAndOptions();
     void helpShowsTheTopicPage_data();
@@ -63,6 +84,11 @@ private slots:
 
 private:
     void start(Language language);
+    // Options: the data folder and Copy Files, then Ok, with the message boxes answered in this order.
+    void relocate(const QString& folder, bool copy, const QList<QMessageBox::StandardButton>& answers);
+    QString dataFolder() const { return m_home->filePath("data/Kalvento/"); }
+    QString storedDataFolder() const;
+    QString shownAlert();
 
     std::unique_ptr<QTemporaryDir> m_home;
     FixedClock m_clock {QDateTime(kToday, QTime(9, 0))};
@@ -83,7 +109,7 @@ void TestApplication::init()
         // Nothing listens there: the check ends at once, without the network.
         "Update%20Address=http://127.0.0.1:9/\nBackup%20Path="
             + m_home->filePath("backup/").toUtf8() + "\n"));
-    writeAlertFile(data + "KalventoE.dat", QStringLiteral("call home"));
+    writeAlertFile(data + "KalventoE.dat", QStringLiteral("call home"), at(2026, 12, 1, 12));
     // A backup with another alert.
     QVERIFY(QDir().mkpath(m_home->filePath("backup")));
     writeAlertFile(m_home->filePath("backup/KalventoE.dat"), QStringLiteral("restored alert"));
@@ -96,10 +122,11 @@ void TestApplication::start(Language language)
     m_app.reset();
     // The build puts the help files beside this test, as beside the program.
     MessageBox::clearNextAnswers();
+    const QString lastBox = MessageBox::lastText();
     Application::Options options;
     options.clock = &m_clock;
     m_app = std::make_unique<Application>(options, language);
-    QCOMPARE(MessageBox::lastText(), QString());
+    QCOMPARE(MessageBox::lastText(), lastBox);
     QSignalSpy finished(&m_app->mainForm(), &TMainForm::startupFinished);
     m_app->show();
     QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
@@ -172,12 +199,44 @@ void TestApplication::optionsOpenTheBrowseWindow()
     QVERIFY(main.findChild<TBrowseForm*>());
 }
 
-void TestApplication::restoredAlertsShowAfterReading()
+void TestApplication::relocate(const QString& folder, bool copy, const QList<QMessageBox::StandardButton>& answers)
+{
+    TMainForm& main = m_app->mainForm();
+    bool done = false;
+    whenShown(QStringLiteral("OptionsForm"), [&](QWidget& options) {
+        options.findChild<QLineEdit*>(QStringLiteral("PathEdit"))->setText(folder);
+        options.findChild<QCheckBox*>(QStringLiteral("CopyCheck"))->setChecked(copy);
+        for (QMessageBox::StandardButton answer : answers)
+            MessageBox::setNextAnswer(answer);
+        options.findChild<QAbstractButton*>(QStringLiteral("BtnOk"))->click();
+        done = true;
+    });
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
+    QVERIFY(done);
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+}
+
+QString TestApplication::storedDataFolder() const
+{
+    const QSettings ini(m_home->filePath("config/Kalvento/Kalvento.ini"), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Defaults/Path for files")).toString();
+}
+
+QString TestApplication::shownAlert()
+{
+    return m_app->mainForm().findChild<AlertMemo*>(QStringLiteral("AlertMemo"))->lineText(0);
+}
+
+void TestApplication::restoredAlertsShowAtOnce()
 {
     TMainForm& main = m_app->mainForm();
     QVERIFY(main.findChild<QToolButton*>(QStringLiteral("SpeedBackup"))->isEnabled());
-    AlertMemo* memo = main.findChild<AlertMemo*>(QStringLiteral("AlertMemo"));
-    QVERIFY(memo->lineText(0).contains(QStringLiteral("call home")));
+    QVERIFY(shownAlert().contains(QStringLiteral("call home")));
+    // Ok in the options leaves the list changed, to be saved at the end.
+    whenShown(QStringLiteral("OptionsForm"),
+        [](QWidget& options) { options.findChild<QAbstractButton*>(QStringLiteral("BtnOk"))->click(); });
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
+    QVERIFY(main.session().hasUnsavedChanges());
 
     whenShown(QStringLiteral("BrowseForm"), [](QWidget& browse) {
         QListWidget* files = static_cast<TBrowseForm&>(browse).FileListBox();
@@ -189,13 +248,84 @@ void TestApplication::restoredAlertsShowAfterReading()
     main.findChild<QAction*>(QStringLiteral("LeesBackup"))->trigger();
     auto* restore = main.findChild<QDialog*>(QStringLiteral("LeesBackupForm"));
     QVERIFY(restore && restore->isVisible());
+    // The changes are dropped: the restored file takes their place.
+    MessageBox::setNextAnswer(QMessageBox::No);
     restore->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))->click();
-    // The list in memory is not reloaded by a restore; reading the file brings the restored alerts.
-    QVERIFY(memo->lineText(0).contains(QStringLiteral("call home")));
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Kalvento - Restore from Backup"));
 
-    FileDialog::setNextFileName(m_home->filePath("data/Kalvento/KalventoE.dat"));
-    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedRead")), Qt::LeftButton);
-    QTRY_VERIFY(memo->lineText(0).contains(QStringLiteral("restored alert")));
+    // The restored alerts show at once, and the notice says so.
+    QVERIFY(shownAlert().contains(QStringLiteral("restored alert")));
+    QVERIFY2(timedNoticeText().endsWith(QStringLiteral("KalventoE.dat,\nThe alerts have been read again.")),
+        qPrintable(timedNoticeText()));
+    QVERIFY(!main.session().hasUnsavedChanges());
+
+    // Closing saves nothing over the restored file.
+    const QByteArray restored = readFile(m_home->filePath("backup/KalventoE.dat"));
+    QCOMPARE(readFile(dataFolder() + "KalventoE.dat"), restored);
+    QVERIFY(main.close());
+    QCOMPARE(readFile(dataFolder() + "KalventoE.dat"), restored);
+}
+
+void TestApplication::relocationGoesOnWithTheNewFolder_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("newerFile"); // the new folder holds a newer data file, else nothing
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("newer data file, copy") << true << true << "newer alert";
+    QTest::newRow("newer data file, no copy") << false << true << "newer alert";
+    QTest::newRow("empty folder, copy") << true << false << "call home";
+    QTest::newRow("empty folder, no copy") << false << false << "call home";
+}
+
+void TestApplication::relocationGoesOnWithTheNewFolder()
+{
+    QFETCH(bool, copy);
+    QFETCH(bool, newerFile);
+    QFETCH(QString, shown);
+    const QString moved = m_home->filePath("moved/");
+    QVERIFY(QDir().mkpath(moved));
+    if (newerFile)
+        writeAlertFile(moved + "KalventoE.dat", QStringLiteral("newer alert"), at(2026, 12, 6, 12));
+    const QByteArray before = readFile(moved + "KalventoE.dat");
+
+    relocate(moved, copy, {QMessageBox::Yes});
+    QCOMPARE(storedDataFolder(), moved);
+    QVERIFY2(shownAlert().contains(shown), qPrintable(shownAlert()));
+    QVERIFY(readFile(moved + "KalventoE.dat").contains(shown.toLatin1()));
+    if (newerFile)
+        QCOMPARE(readFile(moved + "KalventoE.dat"), before);
+
+    // Closing, and the next start, go on with the new folder's alerts.
+    const QByteArray after = readFile(moved + "KalventoE.dat");
+    QVERIFY(m_app->mainForm().close());
+    QCOMPARE(readFile(moved + "KalventoE.dat"), after);
+    start(Language::English);
+    QVERIFY(shownAlert().contains(shown));
+    QCOMPARE(readFile(moved + "KalventoE.dat"), after);
+}
+
+void TestApplication::relocationCopyFailureKeepsTheFolder()
+{
+    // The phrase table cannot arrive: a folder has its name.
+    const QString moved = m_home->filePath("moved/");
+    QVERIFY(QDir().mkpath(moved + "KalventoE.trn"));
+
+    relocate(moved, true, {QMessageBox::Yes, QMessageBox::Ok});
+    QCOMPARE(MessageBox::lastIcon(), QMessageBox::Warning);
+    const QString text = MessageBox::lastText();
+    QVERIFY2(text.startsWith("Next files have not been copied to the folder " + moved + ":\n- " + dataFolder()
+                 + "KalventoE.trn Not copied (error "),
+        qPrintable(text));
+    QVERIFY2(text.endsWith("\nThe folder for your Data stays " + dataFolder() + "."), qPrintable(text));
+    QCOMPARE(storedDataFolder(), dataFolder());
+    QVERIFY(shownAlert().contains(QStringLiteral("call home")));
+
+    // The next start reads the alerts of the folder that stayed.
+    QVERIFY(m_app->mainForm().close());
+    start(Language::English);
+    QVERIFY(shownAlert().contains(QStringLiteral("call home")));
 }
 
 void TestApplication::aboutOpensFromTheInformationMenu()

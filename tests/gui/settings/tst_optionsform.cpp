@@ -12,6 +12,7 @@
 #include "support/Fakes.h"
 #include "support/MessageBox.h"
 #include "support/RecordingSession.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -82,6 +84,7 @@ struct Fixture
     FixedClock clock {TestSupport::at(2026, 12, 7, 9, 30)};
     TestSupport::RecordingMemo memo;
     AlertSession session {{list, phrases, settings, store, clock, dates, language, memo}};
+    TestSupport::SessionRecorder ui {session};
     RecordingHelp help;
     TBrowseForm* browse = nullptr;
     DesktopPaths desktop;
@@ -120,7 +123,19 @@ QStringList filesIn(const QString& folder)
 }
 
 const QDateTime kOld = TestSupport::at(2024, 1, 10, 12);
+const QDateTime kMid = TestSupport::at(2025, 1, 1, 12);
 const QDateTime kNew = TestSupport::at(2025, 6, 1, 12);
+
+// A data file of one yearly alert, due tomorrow.
+QByteArray alertFile(const QByteArray& message)
+{
+    return TestSupport::record("EY", QDate(2026, 12, 8), message);
+}
+
+bool showsAlert(const TestSupport::RecordingMemo& memo, const QString& message)
+{
+    return memo.texts().join(QLatin1Char('\n')).contains(message);
+}
 
 } // namespace
 
@@ -145,6 +160,10 @@ private slots:
     void clearingTimerStopsCountdownAtOnce();
     void relocationCopiesNewerDataFiles();
     void relocationWithoutCopy();
+    void relocationGoesOnWithTheNewFolder_data();
+    void relocationGoesOnWithTheNewFolder();
+    void relocationFailureKeepsTheFolder_data();
+    void relocationFailureKeepsTheFolder();
     void confirmation_data();
     void confirmation();
     void unusableFolderRejected_data();
@@ -500,17 +519,19 @@ void TestOptionsForm::relocationCopiesNewerDataFiles()
     const QString a = f.folder(QStringLiteral("a"));
     const QString b = f.folder(QStringLiteral("b"));
     const QString c = f.folder(QStringLiteral("deeper/c"));
-    QVERIFY(writeFileAt(a + "KalventoE.dat", "old data in a", kOld));
-    QVERIFY(writeFileAt(a + "KalventoE.trn", "phrases in a", kNew));
-    QVERIFY(writeFileAt(a + "KalventoE!.dat", "older copy in a", kOld));
+    QVERIFY(writeFileAt(a + "KalventoE.dat", alertFile("alert in a"), kOld));
+    QVERIFY(writeFileAt(a + "KalventoE.trn", TestSupport::phraseTableFile("a"), kNew));
+    QVERIFY(writeFileAt(a + "KalventoE!.dat", alertFile("older alert in a"), kOld));
     QVERIFY(writeFileAt(a + "Backup.lst", "list", kNew));
     QVERIFY(writeFileAt(a + "KalventoE.csv", "csv", kNew));
-    QVERIFY(writeFileAt(b + "KalventoE.dat", "newer data in b", kNew));
-    QVERIFY(writeFileAt(b + "KalventoE.trn", "older phrases in b", kOld));
+    QVERIFY(writeFileAt(b + "KalventoE.dat", alertFile("alert in b"), kNew));
+    QVERIFY(writeFileAt(b + "KalventoE.trn", TestSupport::phraseTableFile("b"), kOld));
     f.store.setText(QStringLiteral("Path for files"), a);
     f.store.setText(QStringLiteral("Copy On"), QStringLiteral("1"));
     TOptionsForm& form = f.create();
     QCOMPARE(f.settings.folderAtLoad, a);
+    f.session.load(a, QStringLiteral("KalventoE.dat"));
+    QVERIFY(showsAlert(f.memo, QStringLiteral("alert in a")));
 
     f.pathEdit()->setText(b);
     MessageBox::setNextAnswer(QMessageBox::Yes);
@@ -519,13 +540,16 @@ void TestOptionsForm::relocationCopiesNewerDataFiles()
         QStringLiteral("Do you really want to change the default location for your Data and copy the Data to the new "
                        "Folder?"));
     QCOMPARE(filesIn(b), (QStringList {"KalventoE!.dat", "KalventoE.dat", "KalventoE.trn"}));
-    QCOMPARE(TestSupport::readFile(b + "KalventoE.dat"), QByteArray("newer data in b"));
-    QCOMPARE(TestSupport::readFile(b + "KalventoE.trn"), QByteArray("phrases in a"));
-    QCOMPARE(TestSupport::readFile(b + "KalventoE!.dat"), QByteArray("older copy in a"));
+    QCOMPARE(TestSupport::readFile(b + "KalventoE.dat"), alertFile("alert in b"));
+    QCOMPARE(TestSupport::readFile(b + "KalventoE.trn"), TestSupport::phraseTableFile("a"));
+    QCOMPARE(TestSupport::readFile(b + "KalventoE!.dat"), alertFile("older alert in a"));
     QCOMPARE(f.settings.dataFolder, b);
     QCOMPARE(f.settings.folderAtLoad, b);
     QCOMPARE(f.stored("Path for files"), b);
-    QCOMPARE(filesIn(a).size(), 5); // the old folder keeps its files
+    QCOMPARE(filesIn(a).size(), 5); // the old folder keeps its files, and nothing was saved there
+    // The run goes on with what the new folder holds.
+    QVERIFY(showsAlert(f.memo, QStringLiteral("alert in b")));
+    QVERIFY(!f.session.hasUnsavedChanges());
 
     // A second move in the same run copies from the folder in use, not from the first one.
     QVERIFY(writeFileAt(a + "OnlyInA.dat", "a", kNew));
@@ -534,12 +558,14 @@ void TestOptionsForm::relocationCopiesNewerDataFiles()
     MessageBox::setNextAnswer(QMessageBox::Yes);
     form.BtnOkClick();
     QCOMPARE(filesIn(c), (QStringList {"KalventoE!.dat", "KalventoE.dat", "KalventoE.trn", "OnlyInB.dat"}));
-    QCOMPARE(TestSupport::readFile(c + "KalventoE.dat"), QByteArray("newer data in b"));
+    QCOMPARE(TestSupport::readFile(c + "KalventoE.dat"), alertFile("alert in b"));
+    QCOMPARE(TestSupport::readFile(b + "KalventoE.dat"), alertFile("alert in b"));
 
     // Applying again without a change copies nothing.
     QVERIFY(QFile::remove(c + "OnlyInB.dat"));
     form.BtnOkClick();
     QVERIFY(!QFileInfo::exists(c + "OnlyInB.dat"));
+    QVERIFY(f.ui.errors.isEmpty());
 }
 
 void TestOptionsForm::relocationWithoutCopy()
@@ -558,6 +584,138 @@ void TestOptionsForm::relocationWithoutCopy()
     QVERIFY(!QFileInfo::exists(b));
     QCOMPARE(f.settings.dataFolder, b);
     QCOMPARE(f.stored("Path for files"), b);
+}
+
+void TestOptionsForm::relocationGoesOnWithTheNewFolder_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QString>("inB"); // the data file the new folder holds: newer, older or none
+    QTest::addColumn<QString>("shown"); // the alert shown afterwards
+    QTest::addColumn<bool>("bKept"); // the new folder's data file is left as it was
+
+    QTest::newRow("newer file, copy") << true << "newer"
+                                      << "alert in b" << true;
+    QTest::newRow("newer file, no copy") << false << "newer"
+                                         << "alert in b" << true;
+    QTest::newRow("older file, copy") << true << "older"
+                                      << "changed alert" << false;
+    QTest::newRow("older file, no copy") << false << "older"
+                                         << "alert in b" << true;
+    QTest::newRow("no file, copy") << true << "none"
+                                   << "changed alert" << false;
+    QTest::newRow("no file, no copy") << false << "none"
+                                      << "changed alert" << false;
+}
+
+void TestOptionsForm::relocationGoesOnWithTheNewFolder()
+{
+    QFETCH(bool, copy);
+    QFETCH(QString, inB);
+    QFETCH(QString, shown);
+    QFETCH(bool, bKept);
+    Fixture f;
+    const QString a = f.folder(QStringLiteral("a"));
+    const QString b = f.folder(QStringLiteral("b"));
+    QVERIFY(writeFileAt(a + "KalventoE.dat", alertFile("alert in a"), kMid));
+    QVERIFY(writeFileAt(a + "KalventoE.trn", TestSupport::phraseTableFile("a"), kMid));
+    if (inB != QLatin1String("none"))
+        QVERIFY(writeFileAt(b + "KalventoE.dat", alertFile("alert in b"), inB == QLatin1String("newer") ? kNew : kOld));
+    else
+        QVERIFY(QDir().mkpath(b));
+    const QByteArray before = TestSupport::readFile(b + "KalventoE.dat");
+    f.store.setText(QStringLiteral("Path for files"), a);
+    TOptionsForm& form = f.create();
+    f.session.load(a, QStringLiteral("KalventoE.dat"));
+    f.list.setCell(AlertList::Message, 1, QStringLiteral("changed alert"));
+    f.session.markChanged();
+
+    f.check("CopyCheck")->setChecked(copy);
+    f.pathEdit()->setText(b);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    form.BtnOkClick();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QVERIFY(f.ui.errors.isEmpty());
+    QCOMPARE(f.settings.dataFolder, b);
+    QCOMPARE(f.stored("Path for files"), b);
+    // The changes went into the folder they were made in, before the new one was taken up.
+    QVERIFY(TestSupport::readFile(a + "KalventoE.dat").contains("changed alert"));
+    QVERIFY2(showsAlert(f.memo, shown), qPrintable(f.memo.texts().join(QLatin1Char('|'))));
+    QVERIFY(!f.session.hasUnsavedChanges());
+    if (bKept)
+        QCOMPARE(TestSupport::readFile(b + "KalventoE.dat"), before);
+    else
+        QVERIFY(TestSupport::readFile(b + "KalventoE.dat").contains("changed alert"));
+}
+
+void TestOptionsForm::relocationFailureKeepsTheFolder_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("text"); // <a>, <b>: the folders
+
+    const QString error = QString::number(EISDIR);
+    QTest::newRow("a file fails to copy")
+        << Language::English << "copy"
+        << "Next files have not been copied to the folder <b>:\n- <a>KalventoE.trn Not copied (error " + error
+            + "),\nThe folder for your Data stays <a>.";
+    QTest::newRow("a file fails to copy, Dutch")
+        << Language::Dutch << "copy"
+        << "De volgende bestanden zijn niet gekopieerd naar de map <b>:\n- <a>KalventoN.trn Not copied (error " + error
+            + "),\nDe map voor uw gegevens blijft <a>.";
+    // The save has told why.
+    QTest::newRow("the new folder cannot be written")
+        << Language::English << "write" << QStringLiteral("The folder for your Data stays <a>.");
+    QTest::newRow("its data file cannot be read")
+        << Language::English << "read"
+        << "The file <b>KalventoE.dat cannot be read.\nThe folder for your Data stays <a>.";
+}
+
+void TestOptionsForm::relocationFailureKeepsTheFolder()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    Fixture f(language);
+    const QString base = language == Language::Dutch ? QStringLiteral("KalventoN") : QStringLiteral("KalventoE");
+    const QString a = f.folder(QStringLiteral("a"));
+    QString b = f.folder(QStringLiteral("b"));
+    QVERIFY(writeFileAt(a + base + ".dat", alertFile("alert in a"), kNew));
+    QVERIFY(writeFileAt(a + base + ".trn", TestSupport::phraseTableFile("a"), kNew));
+    if (failure == QLatin1String("copy")) {
+        // The data file arrives, the phrase table does not.
+        QVERIFY(QDir().mkpath(b + base + ".trn"));
+    } else if (failure == QLatin1String("write")) {
+        QVERIFY(TestSupport::writeFile(f.tmp.path() + "/blocked", "a file, not a folder"));
+        b = f.tmp.path() + "/blocked/b/";
+    } else {
+        QVERIFY(QDir().mkpath(b + base + ".dat"));
+    }
+    text.replace(QStringLiteral("<a>"), a).replace(QStringLiteral("<b>"), b);
+    f.store.setText(QStringLiteral("Path for files"), a);
+    TOptionsForm& form = f.create();
+    f.session.load(a, base + ".dat");
+
+    f.check("CopyCheck")->setChecked(failure == QLatin1String("copy"));
+    f.pathEdit()->setText(b);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    form.BtnOkClick();
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastIcon(), QMessageBox::Warning);
+    QCOMPARE(MessageBox::lastTitle(),
+        language == Language::Dutch ? QStringLiteral("Kalvento - Plaats voor Gegevens wijzigen")
+                                    : QStringLiteral("Kalvento - Change Location of Data"));
+    QCOMPARE(MessageBox::lastText(), text);
+    QCOMPARE(f.ui.errors.size(), failure == QLatin1String("write") ? 1 : 0);
+
+    // The old folder stays in force, for this run and the next.
+    QVERIFY(!form.isVisible());
+    QCOMPARE(f.settings.dataFolder, a);
+    QCOMPARE(f.settings.folderAtLoad, a);
+    QCOMPARE(f.pathEdit()->text(), a);
+    QCOMPARE(f.stored("Path for files"), a);
+    QVERIFY(showsAlert(f.memo, QStringLiteral("alert in a")));
+    QCOMPARE(TestSupport::readFile(a + base + ".dat"), alertFile("alert in a"));
 }
 
 void TestOptionsForm::confirmation_data()

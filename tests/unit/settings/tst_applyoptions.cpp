@@ -1,6 +1,7 @@
 // Applying the options without a window: the default days ahead over the list, relocation of the data
 // folder with and without its files, the autostart entry and the flags.
 #include "model/AlertList.h"
+#include "platform/FolderPath.h"
 #include "platform/fake/FakeProcessList.h"
 #include "settings/ApplyOptions.h"
 #include "support/TestSupport.h"
@@ -55,6 +56,10 @@ struct Fixture
         options.desktop.autostartFolder = folder(QStringLiteral("autostart"));
         options.processes = &processes;
         options.copying = [this](bool busy) { copying << busy; };
+        options.leavingFolder = [this](bool rowsChanged) {
+            leaving << Leaving {settings.dataFolder, filesIn(folder(QStringLiteral("b"))), rowsChanged};
+            return leaves;
+        };
     }
 
     QString folder(const QString& name) const { return tmp.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
@@ -65,6 +70,15 @@ struct Fixture
     OptionsToApply options;
     FakeProcessList processes;
     QList<bool> copying;
+    // What the settings and the new folder "b/" held when the folder was about to change.
+    struct Leaving
+    {
+        QString dataFolder;
+        QStringList filesInB;
+        bool rowsChanged;
+    };
+    QList<Leaving> leaving;
+    bool leaves = true;
 };
 
 } // namespace
@@ -90,13 +104,16 @@ void TestApplyOptions::defaultDaysAhead_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("rowsChanged");
+    // What leaving the data folder hears: the rows hold another number than before.
+    QTest::addColumn<bool>("newNumbers");
 
     const QStringList cells {"30", "12", "abc", " 30", "", "0"};
-    QTest::newRow("30 to 14") << true << 14 << cells << QStringList {"14", "12", "abc", "14", "", "0"} << 2;
-    QTest::newRow("30 to 0") << true << 0 << cells << QStringList {"0", "12", "abc", "0", "", "0"} << 2;
+    QTest::newRow("30 to 14") << true << 14 << cells << QStringList {"14", "12", "abc", "14", "", "0"} << 2 << true;
+    QTest::newRow("30 to 0") << true << 0 << cells << QStringList {"0", "12", "abc", "0", "", "0"} << 2 << true;
     // Still marked changed; the cell with blanks gets the plain number.
-    QTest::newRow("unchanged default") << true << 30 << cells << QStringList {"30", "12", "abc", "30", "", "0"} << 1;
-    QTest::newRow("no list loaded") << false << 14 << cells << cells << 0;
+    QTest::newRow("unchanged default") << true << 30 << cells << QStringList {"30", "12", "abc", "30", "", "0"} << 1
+                                       << false;
+    QTest::newRow("no list loaded") << false << 14 << cells << cells << 0 << false;
 }
 
 void TestApplyOptions::defaultDaysAhead()
@@ -106,7 +123,9 @@ void TestApplyOptions::defaultDaysAhead()
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
     QFETCH(int, rowsChanged);
+    QFETCH(bool, newNumbers);
     Fixture f;
+    f.options.typedFolder = f.folder(QStringLiteral("b"));
     AlertList list;
     list.setGridRowCount(int(before.size()) + 1);
     for (int row = 1; row <= before.size(); ++row)
@@ -122,6 +141,8 @@ void TestApplyOptions::defaultDaysAhead()
     QCOMPARE(f.settings.previousDaysAhead, newDefault);
     QCOMPARE(f.settings.daysAhead, newDefault);
     QVERIFY(applied.messages.isEmpty());
+    QCOMPARE(f.leaving.size(), 1);
+    QCOMPARE(f.leaving[0].rowsChanged, newNumbers);
 
     // The next apply starts from the new default: the rows that followed it move on, the others stay.
     f.options.daysAhead = 31;
@@ -137,32 +158,39 @@ void TestApplyOptions::relocation_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("leaves");
     QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<bool>("moved");
     QTest::addColumn<QStringList>("copied");
     QTest::addColumn<int>("notCopied");
+    QTest::addColumn<bool>("leaving");
 
     const QStringList none;
-    QTest::newRow("moved with copy") << "<tmp>/b/" << true << "<tmp>/b/" << true
-                                     << QStringList {"<tmp>/a/KalventoE!.dat", "<tmp>/a/KalventoE.trn"} << 0;
-    QTest::newRow("typed without the slash") << "<tmp>/b" << true << "<tmp>/b/" << true
-                                             << QStringList {"<tmp>/a/KalventoE!.dat", "<tmp>/a/KalventoE.trn"} << 0;
-    QTest::newRow("moved without copy") << "<tmp>/b/" << false << "<tmp>/b/" << true << none << 0;
-    QTest::newRow("same folder with copy") << "<tmp>/a/" << true << "<tmp>/a/" << false << none << 0;
-    QTest::newRow("same folder without its slash") << "<tmp>/a" << true << "<tmp>/a/" << false << none << 0;
-    QTest::newRow("empty keeps the folder") << "" << true << "<tmp>/a/" << false << none << 0;
-    // The new folder is taken all the same; no message is shown.
-    QTest::newRow("new folder cannot be made") << "<tmp>/blocked/b/" << true << "<tmp>/blocked/b/" << true << none << 3;
+    const QStringList both {"<tmp>/a/KalventoE!.dat", "<tmp>/a/KalventoE.trn"};
+    QTest::newRow("moved with copy") << "<tmp>/b/" << true << true << "<tmp>/b/" << true << both << 0 << true;
+    QTest::newRow("typed without the slash") << "<tmp>/b" << true << true << "<tmp>/b/" << true << both << 0 << true;
+    QTest::newRow("moved without copy") << "<tmp>/b/" << false << true << "<tmp>/b/" << true << none << 0 << true;
+    QTest::newRow("same folder with copy") << "<tmp>/a/" << true << true << "<tmp>/a/" << false << none << 0 << false;
+    QTest::newRow("same folder without its slash")
+        << "<tmp>/a" << true << true << "<tmp>/a/" << false << none << 0 << false;
+    QTest::newRow("empty keeps the folder") << "" << true << true << "<tmp>/a/" << false << none << 0 << false;
+    // The folder in use stays: a new folder with only some of the files would seem to have lost alerts.
+    QTest::newRow("new folder cannot be made")
+        << "<tmp>/blocked/b/" << true << true << "<tmp>/a/" << false << none << 3 << false;
+    QTest::newRow("the folder in use cannot be left")
+        << "<tmp>/b/" << true << false << "<tmp>/a/" << false << both << 0 << true;
 }
 
 void TestApplyOptions::relocation()
 {
     QFETCH(QString, typed);
     QFETCH(bool, copy);
+    QFETCH(bool, leaves);
     QFETCH(QString, dataFolder);
     QFETCH(bool, moved);
     QFETCH(QStringList, copied);
     QFETCH(int, notCopied);
+    QFETCH(bool, leaving);
     Fixture f;
     const QString a = f.folder(QStringLiteral("a"));
     const QString b = f.folder(QStringLiteral("b"));
@@ -174,6 +202,7 @@ void TestApplyOptions::relocation()
     QVERIFY(writeFile(f.tmp.path() + "/blocked", "a file, not a folder"));
     f.options.typedFolder = f.placed(typed);
     f.options.copyFiles = copy;
+    f.leaves = leaves;
     for (QString& path : copied)
         path = f.placed(path);
 
@@ -181,8 +210,10 @@ void TestApplyOptions::relocation()
     QCOMPARE(f.settings.dataFolder, f.placed(dataFolder));
     QCOMPARE(f.settings.folderAtLoad, f.settings.dataFolder);
     QCOMPARE(applied.folderMoved, moved);
-    QCOMPARE(applied.filesCopied, moved && copy);
-    const QList<bool> busy = moved && copy ? QList<bool> {true, false} : QList<bool> {};
+    const bool asked = !f.options.typedFolder.isEmpty() && withTrailingSlash(f.options.typedFolder) != a;
+    QCOMPARE(applied.refusedFolder, asked && !moved ? withTrailingSlash(f.options.typedFolder) : QString());
+    QCOMPARE(applied.filesCopied, asked && copy);
+    const QList<bool> busy = asked && copy ? QList<bool> {true, false} : QList<bool> {};
     QCOMPARE(f.copying, busy);
     QCOMPARE(applied.copied, copied);
     QCOMPARE(applied.notCopied.size(), notCopied);
@@ -191,16 +222,26 @@ void TestApplyOptions::relocation()
     QVERIFY(applied.messages.isEmpty());
     QCOMPARE(f.settings.copyOn, copy);
 
+    // The folder in use is left once its files are copied, while the settings still name it.
+    QCOMPARE(f.leaving.size(), leaving ? 1 : 0);
+    if (leaving) {
+        QCOMPARE(f.leaving[0].dataFolder, a);
+        QCOMPARE(f.leaving[0].filesInB.size(), 1 + copied.size());
+        QVERIFY(!f.leaving[0].rowsChanged);
+    }
+
     // The newer copy in the new folder is kept; the old folder keeps its files.
     QCOMPARE(TestSupport::readFile(b + "KalventoE.dat"), QByteArray("newer data in b"));
     QCOMPARE(filesIn(a).size(), 4);
-    if (f.settings.dataFolder == b)
-        QCOMPARE(filesIn(b).size(), 1 + copied.size());
+    QCOMPARE(filesIn(b).size(), 1 + copied.size());
 
     // Applying again moves nothing.
     f.copying.clear();
+    f.leaving.clear();
+    f.options.typedFolder = f.settings.dataFolder;
     const OptionsApplied again = ApplyOptions(f.settings, f.options);
-    QVERIFY(!again.folderMoved && !again.filesCopied && f.copying.isEmpty());
+    QVERIFY(!again.folderMoved && !again.filesCopied && again.refusedFolder.isEmpty());
+    QVERIFY(f.copying.isEmpty() && f.leaving.isEmpty());
 }
 
 void TestApplyOptions::autostart_data()
