@@ -170,7 +170,7 @@ bool AlertSession::replacePhraseFile(const QByteArray& bytes)
     // Written beside the file first, so that a failing write cannot leave it cut.
     SaveTransaction tx(m_p.settings.dataFolder, ops());
     if (tx.stage(m_phraseFileName, bytes) && tx.commit()) {
-        m_phraseStamp = FileStamp::of(phraseTarget());
+        m_phraseKnown = {phraseTarget(), FileStamp::of(phraseTarget())};
         return true;
     }
     emit error(tx.error());
@@ -285,8 +285,26 @@ QString AlertSession::phraseTarget() const
 void AlertSession::rememberDiskState()
 {
     m_stamped = true;
-    m_dataStamp = FileStamp::of(dataTarget());
-    m_phraseStamp = FileStamp::of(phraseTarget());
+    m_dataKnown = {dataTarget(), FileStamp::of(dataTarget())};
+    m_phraseKnown = {phraseTarget(), FileStamp::of(phraseTarget())};
+}
+
+bool AlertSession::KnownFile::changedAt(const QString& target) const
+{
+    const FileStamp now = FileStamp::of(target);
+    if (target == path)
+        return now != stamp;
+    // Another place (the data folder moved): what is there is only news when it is not the file the session
+    // knows, copied there unchanged.
+    if (!now.exists)
+        return false;
+    if (!stamp.exists || FileStamp::of(path) != stamp || now.size != stamp.size)
+        return true;
+    QFile known(path);
+    QFile there(target);
+    if (!known.open(QIODevice::ReadOnly) || !there.open(QIODevice::ReadOnly))
+        return true;
+    return known.readAll() != there.readAll();
 }
 
 bool AlertSession::checkDiskState(bool* readAgain)
@@ -294,9 +312,9 @@ bool AlertSession::checkDiskState(bool* readAgain)
     if (!m_stamped)
         return true;
     QString changed;
-    if (FileStamp::of(dataTarget()) != m_dataStamp)
+    if (m_dataKnown.changedAt(dataTarget()))
         changed = dataTarget();
-    else if (FileStamp::of(phraseTarget()) != m_phraseStamp)
+    else if (m_phraseKnown.changedAt(phraseTarget()))
         changed = phraseTarget();
     if (changed.isEmpty())
         return true;

@@ -55,6 +55,9 @@ public:
     FolderLock::Role dataFolderHolder() const { return m_lock.holder(); }
     bool holdsDataFolder() const { return m_lock.isHeld(); }
     static QString folderInUseText(Language language, const QString& folder);
+    // The files the next save replaces hold what the session knows (a move copied them from the folder it read):
+    // the save may replace them without asking.
+    void acceptFilesOnDisk() { rememberDiskState(); }
     // How long a save waits for another writer (`kalvento-cli add`) to finish with the data folder.
     static constexpr int kWriterWaitMs = 10000;
 
@@ -156,6 +159,14 @@ private:
     std::function<Conflict(const QString&)> m_ask;
     QString m_loadedFolder;
     bool m_stamped = false;
-    FileStamp m_dataStamp;
-    FileStamp m_phraseStamp;
+    // A file as the session last read or wrote it.
+    struct KnownFile
+    {
+        QString path;
+        FileStamp stamp;
+        // Whether the file a save would replace at `target` holds what the session does not know.
+        bool changedAt(const QString& target) const;
+    };
+    KnownFile m_dataKnown;
+    KnownFile m_phraseKnown;
 };

@@ -446,6 +446,9 @@ void TOptionsForm::takeUpDataFolder(const QString& previousFolder, const QString
         session.load(folder, name);
         return;
     }
+    // What the move copied there is the list's own former state.
+    if (listSaved && copied.contains(previousFolder + name))
+        session.acceptFilesOnDisk();
     // The session has shown why a save failed.
     if (session.isLoaded() && !m_ctx.list.isEmptyForSave() && !session.save())
         returnToFolder(previousFolder, QString());
