@@ -35,8 +35,15 @@ public:
 
     explicit AlertSession(const Parts& parts, QObject* parent = nullptr);
 
-    // A read-only session (the CLI's due and list) never writes the phrase table file.
-    void setWritesFiles(bool on) { m_writesFiles = on; }
+    // What the session writes: everything (the window), only through its save, so that a load writes
+    // nothing (the CLI's add), or nothing at all (the CLI's due and list).
+    enum class Writes
+    {
+        All,
+        OnlyBySave,
+        Nothing
+    };
+    void setWrites(Writes writes) { m_writes = writes; }
     // Tests make file steps fail through their own operations.
     void setFileOps(FileOps* ops);
 
@@ -67,10 +74,13 @@ public:
     bool save();
     void computeDue();
     void storeFileName(const QString& name);
-    // Reloads the phrase table from the data folder; initialises a file without word order.
+    // Reloads the phrase table from the data folder. A file without word order gets one in memory; only a
+    // missing file is written, and only by a session that writes everything. A file that is there but
+    // cannot be read is reported and left as it is: nothing is saved over it while it stays so.
     void reloadPhraseTable();
-    // Writes the word order and words into the phrase table file of the data folder, keeping any other
-    // sections of the file. Reports a failure and returns false.
+    // The word order window's OK: writes the word order and words into the phrase table file of the data
+    // folder, keeping any other sections of the file; the order is the one in force from now on. Reports a
+    // failure and returns false.
     bool savePhraseTableFile();
 
     // The row a new alert goes to: the one empty row of an empty list, else a new last row; -1 when the
@@ -108,6 +118,11 @@ private:
     void settingsStored(bool ok);
     // The phrase table file of the data folder; a failure is shown to the user.
     bool replacePhraseFile(const QByteArray& bytes);
+    QString phraseFilePath() const;
+    // False, with the error shown, while the phrase table file is there and still cannot be read. Once it
+    // can, its content replaces the defaults that stood in for it, as a load would have done.
+    bool phraseFileMayBeReplaced();
+    void reportUnreadablePhraseFile();
 
     Parts m_p;
     DateText m_dateText;
@@ -119,7 +134,10 @@ private:
     bool m_unsaved = false;
     bool m_dueToday = false;
     bool m_noAlerts = false;
-    bool m_writesFiles = true;
+    Writes m_writes = Writes::All;
+    // The word order as loaded or accepted by the word order window; what a save of the data writes.
+    std::array<QString, PhraseTable::kSlots> m_orderInForce;
+    bool m_phraseFileUnreadable = false;
     FileOps* m_ops = nullptr;
     bool m_settingsErrorShown = false;
 };
