@@ -340,7 +340,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
     CliReport ui(session, settings.dataFolder + settings.fileName);
     // add writes only through its save, due and list nothing.
-    session.setWrites(command == QLatin1String("add") ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
+    session.setWrites(
+        command == QLatin1String("add") ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
     if (env.fileOps)
         session.setFileOps(env.fileOps);
     // Only the due command prints what reaches the alert box, and nothing else follows it.

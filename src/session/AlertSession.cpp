@@ -174,14 +174,13 @@ void AlertSession::reloadPhraseTable()
     m_orderInForce = m_p.phrases.slotTokens();
     if (m_writes == Writes::Nothing)
         return;
-    if (m_phraseFileUnreadable)
-        emit notice(m_p.language == Language::Dutch
-                ? QStringLiteral("De woordtabel ") + path
-                    + QStringLiteral(" kan niet gelezen worden; hij blijft zoals hij is en er wordt niets overheen "
-                                     "bewaard.")
-                : QStringLiteral("The phrase table ") + path
-                    + QStringLiteral(" cannot be read; it is left as it is and nothing is saved over it."),
-            5000);
+    if (m_phraseFileUnreadable) {
+        const QString text = m_p.language == Language::Dutch
+            ? QStringLiteral("De woordtabel %1 kan niet gelezen worden; hij blijft zoals hij is en er wordt niets "
+                             "overheen bewaard.")
+            : QStringLiteral("The phrase table %1 cannot be read; it is left as it is and nothing is saved over it.");
+        emit notice(text.arg(path), 5000);
+    }
     if (!initialise)
         return;
     settingsStored(StoreSettings(m_p.store, m_p.settings));
@@ -191,14 +190,12 @@ void AlertSession::reloadPhraseTable()
 
 void AlertSession::reportUnreadablePhraseFile()
 {
-    const QString path = phraseFilePath();
-    emit error(m_p.language == Language::Dutch
-            ? QStringLiteral("De woordtabel ") + path
-                + QStringLiteral(" kan niet gelezen worden, dus er is niets bewaard. Maak het bestand leesbaar, of "
-                                 "verplaats het, en bewaar opnieuw.")
-            : QStringLiteral("The phrase table ") + path
-                + QStringLiteral(" cannot be read, so nothing was saved. Make the file readable, or move it away, "
-                                 "and save again."));
+    const QString text = m_p.language == Language::Dutch
+        ? QStringLiteral("De woordtabel %1 kan niet gelezen worden, dus er is niets bewaard. Maak het bestand "
+                         "leesbaar, of verplaats het, en bewaar opnieuw.")
+        : QStringLiteral("The phrase table %1 cannot be read, so nothing was saved. Make the file readable, or move "
+                         "it away, and save again.");
+    emit error(text.arg(phraseFilePath()));
 }
 
 bool AlertSession::phraseFileMayBeReplaced()

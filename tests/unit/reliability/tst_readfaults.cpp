@@ -31,8 +31,8 @@ public:
     explicit DataFolder(const QByteArray& data = kAlert)
     {
         m_valid = m_root.isValid() && QDir().mkpath(folder()) && ::chmod(enc(folder()), 0777) == 0
-            && TestSupport::writeFile(folder() + "KalventoE.dat", data)
-            && TestSupport::writeFile(trn(), kUsersTable) && ::chmod(enc(trn()), 0) == 0;
+            && TestSupport::writeFile(folder() + "KalventoE.dat", data) && TestSupport::writeFile(trn(), kUsersTable)
+            && ::chmod(enc(trn()), 0) == 0;
     }
     ~DataFolder() { ::chmod(enc(trn()), 0644); }
     DataFolder(const DataFolder&) = delete;
@@ -179,9 +179,9 @@ void TestReadFaults::commandLineLeavesIt()
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     p.setProcessEnvironment(env);
     runAsWriter(p);
-    p.start(cli,
-        args << "--data" << d.folder() + "KalventoE.dat" << "--date-format" << "d-M-yyyy" << "--now"
-             << "2026-12-07T09:00" << "--days-after" << "0");
+    const QStringList common {"--data", d.folder() + "KalventoE.dat", "--date-format", "d-M-yyyy", "--now",
+        "2026-12-07T09:00", "--days-after", "0"};
+    p.start(cli, args + common);
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), status);
