@@ -49,6 +49,7 @@ Application::Application(const Options& options, Language language)
         if (quitAfterPaint) {
             // The benchmark ends at the painted alerts: what the start wrote is on disk, the teardown is skipped.
             m_store.sync();
+            m_session->releaseDataFolder();
             std::fflush(nullptr);
             std::_Exit(0);
         }
@@ -76,13 +77,15 @@ Application::Application(const Options& options, Language language)
     });
     m_translateForm.setFactory([this, main] {
         auto translate = std::make_unique<TTranslateForm>(m_language, m_phrases, m_help, main->helpFile(), main);
-        translate->setSaveAll([this] { return m_session->save(); });
+        // Before any data file has loaded there is nothing to save, and no word order to save the words with.
+        translate->setSaveAll([this] { return !m_session->isLoaded() || m_session->save(); });
         return translate;
     });
     m_wordOrderForm.setFactory([this, main] {
         auto wordOrder = std::make_unique<TWordOrderForm>(
             m_language, m_phrases, m_session->builder(), m_clock, m_help, main->helpFile(), *m_translateForm, main);
-        wordOrder->setSavePhraseTable([this] { return m_session->savePhraseTableFile(); });
+        // Before any data file has loaded the order shown is no one's: the file is left as it is.
+        wordOrder->setSavePhraseTable([this] { return !m_session->isLoaded() || m_session->savePhraseTableFile(); });
         return wordOrder;
     });
 

@@ -339,7 +339,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     LineSink memo(colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal));
     AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
     CliReport ui(session, settings.dataFolder + settings.fileName);
-    session.setWritesFiles(command == QLatin1String("add"));
+    // add writes only through its save, due and list nothing.
+    session.setWrites(
+        command == QLatin1String("add") ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
     if (env.fileOps)
         session.setFileOps(env.fileOps);
     // Only the due command prints what reaches the alert box, and nothing else follows it.

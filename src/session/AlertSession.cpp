@@ -22,6 +22,26 @@ FileOps& defaultFileOps()
     return ops;
 }
 
+enum class PhraseFileState
+{
+    Read,
+    Missing,
+    Unreadable
+};
+
+PhraseFileState readPhraseFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return PhraseFileState::Read;
+        bytes.clear();
+    }
+    return QFileInfo::exists(path) ? PhraseFileState::Unreadable : PhraseFileState::Missing;
+}
+
 } // namespace
 
 AlertSession::AlertSession(const Parts& parts, QObject* parent)
@@ -31,6 +51,7 @@ AlertSession::AlertSession(const Parts& parts, QObject* parent)
     , m_builder(parts.phrases, parts.dates)
     , m_dataFileName(Settings::defaultDataFileName(parts.language))
     , m_phraseFileName(PhraseTable::defaultFileName(parts.language))
+    , m_orderInForce(parts.phrases.slotTokens())
 { }
 
 void AlertSession::setUnsavedChanges(bool on)
@@ -139,28 +160,75 @@ void AlertSession::load(const QString& folder, const QString& name)
     computeDue();
 }
 
+QString AlertSession::phraseFilePath() const
+{
+    return m_p.settings.dataFolder + m_phraseFileName;
+}
+
 void AlertSession::reloadPhraseTable()
 {
-    const QString path = m_p.settings.dataFolder + m_phraseFileName;
+    const QString path = phraseFilePath();
     QByteArray existing;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        existing = f.readAll();
+    const PhraseFileState state = readPhraseFile(path, existing);
+    m_phraseFileUnreadable = state == PhraseFileState::Unreadable;
+    // An unreadable file is taken for a missing one in memory only, so that the alerts still show.
     const bool initialise = PhraseFile::LoadPhraseTable(existing, m_p.phrases);
-    if (!initialise || !m_writesFiles)
+    m_orderInForce = m_p.phrases.slotTokens();
+    if (m_writes == Writes::Nothing)
+        return;
+    if (m_phraseFileUnreadable) {
+        const QString text = m_p.language == Language::Dutch
+            ? QStringLiteral("De woordtabel %1 kan niet gelezen worden; hij blijft zoals hij is en er wordt niets "
+                             "overheen bewaard.")
+            : QStringLiteral("The phrase table %1 cannot be read; it is left as it is and nothing is saved over it.");
+        emit notice(text.arg(path), 5000);
+    }
+    if (!initialise)
         return;
     settingsStored(StoreSettings(m_p.store, m_p.settings));
-    replacePhraseFile(PhraseFile::SavePhraseTable(existing, m_p.phrases));
+    if (state == PhraseFileState::Missing && m_writes == Writes::All)
+        replacePhraseFile(PhraseFile::SavePhraseTable({}, m_p.phrases));
+}
+
+void AlertSession::reportUnreadablePhraseFile()
+{
+    const QString text = m_p.language == Language::Dutch
+        ? QStringLiteral("De woordtabel %1 kan niet gelezen worden, dus er is niets bewaard. Maak het bestand "
+                         "leesbaar, of verplaats het, en bewaar opnieuw.")
+        : QStringLiteral("The phrase table %1 cannot be read, so nothing was saved. Make the file readable, or move "
+                         "it away, and save again.");
+    emit error(text.arg(phraseFilePath()));
+}
+
+bool AlertSession::phraseFileMayBeReplaced()
+{
+    if (!m_phraseFileUnreadable)
+        return true;
+    QByteArray bytes;
+    const PhraseFileState state = readPhraseFile(phraseFilePath(), bytes);
+    if (state == PhraseFileState::Unreadable) {
+        reportUnreadablePhraseFile();
+        return false;
+    }
+    m_phraseFileUnreadable = false;
+    if (state == PhraseFileState::Read) {
+        PhraseFile::LoadPhraseTable(bytes, m_p.phrases);
+        m_orderInForce = m_p.phrases.slotTokens();
+    }
+    return true;
 }
 
 bool AlertSession::savePhraseTableFile()
 {
-    const QString path = m_p.settings.dataFolder + m_phraseFileName;
+    m_orderInForce = m_p.phrases.slotTokens();
+    if (!phraseFileMayBeReplaced())
+        return false;
     QByteArray existing;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        existing = f.readAll();
-    f.close();
+    // The keys are written over what the file holds, so it must be read.
+    if (readPhraseFile(phraseFilePath(), existing) == PhraseFileState::Unreadable) {
+        reportUnreadablePhraseFile();
+        return false;
+    }
     QDir().mkpath(m_p.settings.dataFolder);
     return replacePhraseFile(PhraseFile::SavePhraseTable(existing, m_p.phrases));
 }
@@ -228,7 +296,12 @@ bool AlertSession::save()
             return false;
         }
     }
-    const QByteArray phrases = PhraseFile::SavePhraseTable({}, m_p.phrases);
+    if (!phraseFileMayBeReplaced())
+        return false;
+    // The words in memory with the order in force, not one that an open word order window has not accepted.
+    PhraseTable inForce = m_p.phrases;
+    inForce.setSlots(m_orderInForce);
+    const QByteArray phrases = PhraseFile::SavePhraseTable({}, inForce);
 
     QDir().mkpath(folder);
     SaveTransaction tx(folder, ops());
@@ -292,12 +365,13 @@ void AlertSession::rememberDiskState()
 bool AlertSession::KnownFile::changedAt(const QString& target) const
 {
     const FileStamp now = FileStamp::of(target);
+    // A file that is gone holds nothing to lose.
+    if (!now.exists)
+        return false;
     if (target == path)
         return now != stamp;
     // Another place (the data folder moved): what is there is only news when it is not the file the session
     // knows, copied there unchanged.
-    if (!now.exists)
-        return false;
     if (!stamp.exists || FileStamp::of(path) != stamp || now.size != stamp.size)
         return true;
     QFile known(path);

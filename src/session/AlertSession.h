@@ -54,6 +54,12 @@ public:
     bool takeDataFolder(FolderLock::Role role, int waitMs);
     FolderLock::Role dataFolderHolder() const { return m_lock.holder(); }
     bool holdsDataFolder() const { return m_lock.isHeld(); }
+    // Lets the data folder go, for a process that ends without its destructors.
+    void releaseDataFolder()
+    {
+        m_lock.release();
+        m_lockRole = FolderLock::Role::None;
+    }
     static QString folderInUseText(Language language, const QString& folder);
     // The files the next save replaces hold what the session knows (a move copied them from the folder it read):
     // the save may replace them without asking.
@@ -61,8 +67,15 @@ public:
     // How long a save waits for another writer (`kalvento-cli add`) to finish with the data folder.
     static constexpr int kWriterWaitMs = 10000;
 
-    // A read-only session (the CLI's due and list) never writes the phrase table file.
-    void setWritesFiles(bool on) { m_writesFiles = on; }
+    // What the session writes: everything (the window), only through its save, so that a load writes
+    // nothing (the CLI's add), or nothing at all (the CLI's due and list).
+    enum class Writes
+    {
+        All,
+        OnlyBySave,
+        Nothing
+    };
+    void setWrites(Writes writes) { m_writes = writes; }
     // Tests make file steps fail through their own operations.
     void setFileOps(FileOps* ops);
 
@@ -93,10 +106,13 @@ public:
     bool save();
     void computeDue();
     void storeFileName(const QString& name);
-    // Reloads the phrase table from the data folder; initialises a file without word order.
+    // Reloads the phrase table from the data folder. A file without word order gets one in memory; only a
+    // missing file is written, and only by a session that writes everything. A file that is there but
+    // cannot be read is reported and left as it is: nothing is saved over it while it stays so.
     void reloadPhraseTable();
-    // Writes the word order and words into the phrase table file of the data folder, keeping any other
-    // sections of the file. Reports a failure and returns false.
+    // The word order window's OK: writes the word order and words into the phrase table file of the data
+    // folder, keeping any other sections of the file; the order is the one in force from now on. Reports a
+    // failure and returns false.
     bool savePhraseTableFile();
 
     // The row a new alert goes to: the one empty row of an empty list, else a new last row; -1 when the
@@ -140,6 +156,11 @@ private:
     void settingsStored(bool ok);
     // The phrase table file of the data folder; a failure is shown to the user.
     bool replacePhraseFile(const QByteArray& bytes);
+    QString phraseFilePath() const;
+    // False, with the error shown, while the phrase table file is there and still cannot be read. Once it
+    // can, its content replaces the defaults that stood in for it, as a load would have done.
+    bool phraseFileMayBeReplaced();
+    void reportUnreadablePhraseFile();
 
     Parts m_p;
     DateText m_dateText;
@@ -151,7 +172,10 @@ private:
     bool m_unsaved = false;
     bool m_dueToday = false;
     bool m_noAlerts = false;
-    bool m_writesFiles = true;
+    Writes m_writes = Writes::All;
+    // The word order as loaded or accepted by the word order window; what a save of the data writes.
+    std::array<QString, PhraseTable::kSlots> m_orderInForce;
+    bool m_phraseFileUnreadable = false;
     FileOps* m_ops = nullptr;
     bool m_settingsErrorShown = false;
     FolderLock m_lock;

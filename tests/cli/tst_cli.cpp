@@ -1,8 +1,10 @@
 // kalvento-cli: due, list and add, in process and as the real program.
 #include "cli/Cli.h"
 #include "platform/DateValue.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,15 @@ QByteArray rawRecord(
     r[113] = static_cast<char>(msg.size());
     std::memcpy(r.data() + 114, msg.constData(), static_cast<size_t>(msg.size()));
     return r;
+}
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, TestSupport::readFile(folder + QLatin1Char('/') + name));
+    return files;
 }
 
 struct Run
@@ -56,6 +67,8 @@ private slots:
     void addWritesTheFilesAsTheProgramSaves();
     void addRejects_data();
     void addRejects();
+    void addWritesThePhraseTableOnlyBySaving_data();
+    void addWritesThePhraseTableOnlyBySaving();
     void realProgram();
 
 private:
@@ -262,6 +275,62 @@ void TestCli::addRejects()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(TestSupport::readFile(data("alerts.dat")), before);
     QVERIFY(!QFile::exists(data("alerts!.dat")));
+}
+
+void TestCli::addWritesThePhraseTableOnlyBySaving_data()
+{
+    QTest::addColumn<QByteArray>("trn"); // null: no phrase table file
+    QTest::addColumn<int>("alerts"); // 0: the three of init()
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QByteArray noOrder = "; mine\r\n[translation]\r\ntoday = \"heden\"\r\nTEXT1=<\r\n";
+    const QByteArray shipped = TestSupport::readFile(QStringLiteral(KALVENTO_SOURCE_DIR "/resources/KalventoE.trn"));
+    const QString badDate = QStringLiteral("is not correct");
+    const QString full = QStringLiteral("already holds 65535 alerts");
+    QTest::newRow("no word order, impossible date") << noOrder << 0 << "31-2-2027" << 1 << badDate;
+    QTest::newRow("no word order, full list") << noOrder << int(AlertList::kMaxAlerts) << "1-2-2027" << 1 << full;
+    QTest::newRow("no word order, added") << noOrder << 0 << "1-2-2027" << 0 << QString();
+    QTest::newRow("none, impossible date") << QByteArray() << 0 << "31-2-2027" << 1 << badDate;
+    QTest::newRow("none, full list") << QByteArray() << int(AlertList::kMaxAlerts) << "1-2-2027" << 1 << full;
+    QTest::newRow("none, added") << QByteArray() << 0 << "1-2-2027" << 0 << QString();
+    QTest::newRow("shipped, added") << shipped << 0 << "1-2-2027" << 0 << QString();
+}
+
+void TestCli::addWritesThePhraseTableOnlyBySaving()
+{
+    QFETCH(QByteArray, trn);
+    QFETCH(int, alerts);
+    QFETCH(QString, date);
+    if (alerts > 0)
+        QVERIFY(TestSupport::writeFile(data("alerts.dat"), TestSupport::records(alerts, "a")));
+    if (!trn.isNull())
+        QVERIFY(TestSupport::writeFile(data("KalventoE.trn"), trn));
+    const QMap<QString, QByteArray> before = folderFiles(m_dir->path());
+
+    const Run r = run({"add", "--data", data("alerts.dat"), "--date", date, "--when", "EY", "--message", "m"});
+    QTEST(r.status, "status");
+    const QMap<QString, QByteArray> after = folderFiles(m_dir->path());
+    if (r.status != 0) {
+        QFETCH(QString, message);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(r.err, QString());
+    QStringList names {"KalventoE.trn", "alerts!.dat", "alerts.csv", "alerts.dat"};
+    if (!trn.isNull())
+        names.prepend(QStringLiteral("KalventoE!.trn"));
+    QCOMPARE(after.keys(), names);
+    QCOMPARE(after.value("alerts!.dat"), before.value("alerts.dat"));
+    if (!trn.isNull())
+        QCOMPARE(after.value("KalventoE!.trn"), trn);
+    const QByteArray fresh = after.value("KalventoE.trn");
+    QVERIFY(fresh.startsWith("[Order]\r\nText1=#Period \r\nText2=#Text1 \r\n"));
+    QVERIFY(fresh.contains(trn.startsWith(';') ? "\r\nToday=heden\r\n" : "\r\nToday=today\r\n"));
+    // The shipped table comes back as it was.
+    if (QTest::currentDataTag() == QByteArray("shipped, added"))
+        QCOMPARE(fresh, trn);
 }
 
 void TestCli::realProgram()

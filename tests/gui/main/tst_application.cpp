@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,42 @@ QString timedNoticeText()
     return {};
 }
 
+void writeSettings(const QString& home, const QByteArray& fileName)
+{
+    QVERIFY(writeFile(home + "/config/Kalvento/Kalvento.ini",
+        "[Defaults]\nAutoUpdate=0\nSound%20On=0\nTimer%20On=0\nFileName=" + fileName
+            + "\n"
+              // Nothing listens there: the check ends at once, without the network.
+              "Update%20Address=http://127.0.0.1:9/\nBackup%20Path="
+            + home.toUtf8() + "/backup/\n"));
+}
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, readFile(folder + QLatin1Char('/') + name));
+    return files;
+}
+
+// In the open word order window: slot 1 gets the token, Translate gives "today" the word, and the window
+// closes by its button.
+void changeWordOrder(QWidget& window, const QString& today, const char* closeButton)
+{
+    auto& form = static_cast<TWordOrderForm&>(window);
+    form.LabelClick(1);
+    auto* combo = form.findChild<QComboBox*>(QStringLiteral("ComboBox"));
+    combo->hidePopup();
+    form.ComboBoxChange(combo->findText(QStringLiteral("#Message ")));
+    whenShown(QStringLiteral("TranslateForm"), [today](QWidget& translate) {
+        translate.findChild<QLineEdit*>(QStringLiteral("VandaagEdit"))->setText(today);
+        translate.findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    form.findChild<QAbstractButton*>(QStringLiteral("TranslateBtn"))->click();
+    form.findChild<QAbstractButton*>(QLatin1String(closeButton))->click();
+}
+
 } // namespace
 
 class TestApplication : public QObject
@@ -77,6 +114,8 @@ private slots:
     void relocationGoesOnWithTheNewFolder_data();
     void relocationGoesOnWithTheNewFolder();
     void relocationCopyFailureKeepsTheFolder();
+    void wordOrderBeforeAnyDataFileWritesNothing();
+    void translationKeepsTheOrderUntilItIsAccepted();
     void aboutOpensFromTheInformationMenu();
     void updateCheckOpensFromToolbarAndOptions();
     void helpShowsTheTopicPage_data();
@@ -326,6 +365,59 @@ void TestApplication::relocationCopyFailureKeepsTheFolder()
     QVERIFY(m_app->mainForm().close());
     start(Language::English);
     QVERIFY(shownAlert().contains(QStringLiteral("call home")));
+}
+
+// The configured data file is missing and the open dialog is cancelled: the word order and the words of
+// the windows are no one's, and the user's files stay as they are.
+void TestApplication::wordOrderBeforeAnyDataFileWritesNothing()
+{
+    // The running program stores its settings when it ends.
+    m_app.reset();
+    const QString data = m_home->filePath("data/Kalvento");
+    QVERIFY(writeFile(data + "/KalventoE.trn", "[Order]\r\nText1=#Period \r\n[Translation]\r\nToday=heden\r\n"));
+    writeSettings(m_home->path(), "missing.dat");
+    FileDialog::setNextFileName(QString());
+    start(Language::English);
+    TMainForm& main = m_app->mainForm();
+    QVERIFY(!main.findChild<QToolButton*>(QStringLiteral("SpeedEdit"))->isEnabled());
+    const QMap<QString, QByteArray> before = folderFiles(data);
+
+    bool shown = false;
+    const QString lastBox = MessageBox::lastText();
+    whenShown(QStringLiteral("WordOrderForm"), [&](QWidget& w) {
+        shown = true;
+        changeWordOrder(w, QStringLiteral("vandaag"), "OKBtn");
+    });
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedTrans")), Qt::LeftButton);
+    QVERIFY(shown);
+    // No box was shown.
+    QCOMPARE(MessageBox::lastText(), lastBox);
+    QCOMPARE(folderFiles(data), before);
+}
+
+// Translate's OK saves while the word order window is still open: with the order on disk, not the one
+// that the window's Cancel then throws away.
+void TestApplication::translationKeepsTheOrderUntilItIsAccepted()
+{
+    const QString trn = m_home->filePath("data/Kalvento/KalventoE.trn");
+    QVERIFY(readFile(trn).startsWith("[Order]\r\nText1=#Period \r\n"));
+    TMainForm& main = m_app->mainForm();
+    auto* speedTrans = main.findChild<QToolButton*>(QStringLiteral("SpeedTrans"));
+    whenShown(
+        QStringLiteral("WordOrderForm"), [](QWidget& w) { changeWordOrder(w, QStringLiteral("heden"), "CancelBtn"); });
+    QTest::mouseClick(speedTrans, Qt::LeftButton);
+    QByteArray written = readFile(trn);
+    QVERIFY(written.startsWith("[Order]\r\nText1=#Period \r\n"));
+    QVERIFY(written.contains("\r\nToday=heden\r\n"));
+    AlertMemo* memo = main.findChild<AlertMemo*>(QStringLiteral("AlertMemo"));
+    QVERIFY(memo->lineText(0).startsWith(QStringLiteral("Tomorrow")));
+
+    whenShown(
+        QStringLiteral("WordOrderForm"), [](QWidget& w) { changeWordOrder(w, QStringLiteral("heden"), "OKBtn"); });
+    QTest::mouseClick(speedTrans, Qt::LeftButton);
+    written = readFile(trn);
+    QVERIFY(written.startsWith("[Order]\r\nText1=#Message \r\n"));
+    QVERIFY(memo->lineText(0).startsWith(QStringLiteral("Call home")));
 }
 
 void TestApplication::aboutOpensFromTheInformationMenu()

@@ -1,7 +1,10 @@
-// The windows' part: the review saved as text under faults, and the edit window's add at the
-// largest list.
+// The windows' part: the review saved as text under faults, the edit window's add at the largest list,
+// and the main window over a phrase table that cannot be read.
 #include "Faults.h"
 #include "Session.h"
+#include "app/AlertMemo.h"
+#include "app/MainForm.h"
+#include "app/MessageForm.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -13,9 +16,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
 
 using namespace Reliability;
 
@@ -64,6 +69,7 @@ private slots:
     void reviewSaveFails();
     void addAtTheLargestList_data();
     void addAtTheLargestList();
+    void mainWindowLeavesAnUnreadablePhraseTable();
 };
 
 void TestWindowFaults::reviewSaveFails_data()
@@ -160,6 +166,80 @@ void TestWindowFaults::addAtTheLargestList()
     // The Dutch text.
     QCOMPARE(AlertList::fullListText(Language::Dutch),
         QStringLiteral("De lijst bevat al 65535 waarschuwingen, het grootste aantal dat past."));
+}
+
+// The start and the close of the main window: the phrase table is reported and left byte for byte, the close
+// refuses to save over it and keeps the window open, and once it can be read the close saves and ends.
+void TestWindowFaults::mainWindowLeavesAnUnreadablePhraseTable()
+{
+    if (!Faults::available(Faults::Kind::ReadOnlyFolder))
+        QSKIP("root cannot act as another user here");
+    const TestSupport::SharedTempDir root;
+    QVERIFY(root.isValid());
+    if (Faults::writerIsNobody(Faults::Kind::ReadOnlyFolder) && !root.reachableByOthers())
+        QSKIP(Faults::kNobodyCannotReach);
+    const QString folder = root.path() + "/data/";
+    const QString trn = folder + "KalventoE.trn";
+    const QByteArray table = "[order]\r\ntext1=#Message\r\n[translation]\r\ntoday = \"heden\"\r\n";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    QVERIFY(TestSupport::writeFile(root.path() + "/Kalvento_e.chm", "help"));
+    // A one-time alert long past is dropped on load, which leaves a change for the close to save.
+    QVERIFY(TestSupport::writeFile(folder + "KalventoE.dat",
+        record("O", QDate(2026, 10, 1), "long gone") + record("O", QDate(2026, 12, 8), "pay taxes")));
+    QVERIFY(TestSupport::writeFile(trn, table));
+    QVERIFY(::chmod(QFile::encodeName(trn).constData(), 0) == 0);
+
+    AlertList list;
+    PhraseTable phrases;
+    Settings settings;
+    settings.dataFolder = folder;
+    settings.fileName = QStringLiteral("KalventoE.dat");
+    settings.autoUpdate = false;
+    MemorySettingsStore store;
+    FixedClock clock {TestSupport::at(2026, 12, 7, 9)};
+    const LocaleDates dates = TestSupport::englishDates();
+    auto* memo = new AlertMemo;
+    AlertSession session({list, phrases, settings, store, clock, dates, Language::English, *memo});
+    TestSupport::SessionRecorder told(session);
+    TestSupport::RecordingHelp help;
+    FakeSoundPlayer sound;
+    // The window takes the alert box as its child.
+    TMainForm form(
+        {session, *memo, settings, store, clock, dates, Language::English, help, sound, root.path() + '/', {}});
+    TMessageForm messages(form.palette().color(QPalette::Window));
+    form.setMessageForm(&messages);
+    const Faults::Snapshot before = Faults::snapshot(folder);
+    {
+        const Faults::Unprivileged writer;
+        QSignalSpy finished(&form, &TMainForm::startupFinished);
+        form.show();
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+        QVERIFY(session.hasUnsavedChanges());
+        MessageBox::clearNextAnswers();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        form.close();
+    }
+    QCOMPARE(told.notices.size(), 1);
+    QVERIFY2(told.notices[0].contains(trn), qPrintable(told.notices[0]));
+    QVERIFY(memo->lineText(0).startsWith(QStringLiteral("Tomorrow ( 8-12-2026 ) pay taxes")));
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QVERIFY2(MessageBox::lastText().contains(trn), qPrintable(MessageBox::lastText()));
+    QVERIFY(form.isVisible());
+    // The running window holds the folder's lock; that is all it may add.
+    Faults::Snapshot after = Faults::snapshot(folder);
+    after.remove(QStringLiteral(".Kalvento.lock"));
+    const QString changed = Faults::differences(before, after);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+
+    QVERIFY(::chmod(QFile::encodeName(trn).constData(), 0644) == 0);
+    {
+        const Faults::Unprivileged writer;
+        form.close();
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(TestSupport::readFile(folder + "KalventoE!.trn"), table);
+    QVERIFY(TestSupport::readFile(trn).contains("\r\nToday=heden\r\n"));
 }
 
 QTEST_MAIN(TestWindowFaults)

@@ -66,6 +66,9 @@ private slots:
     void loadShowsTheDueAlerts();
     void missingFileAsksForAnother();
     void emptyFileStillGetsAWordOrder();
+    void loadLeavesAnExistingPhraseTable_data();
+    void loadLeavesAnExistingPhraseTable();
+    void saveWritesTheWordOrderInForce();
     void droppedOnceAlertMarksUnsaved();
     void threeSavesKeepTwoOlderCopies();
     void savingAnOlderCopyBringsItBack();
@@ -119,6 +122,75 @@ void TestAlertSession::emptyFileStillGetsAWordOrder()
     QVERIFY(f.bytes(QStringLiteral("KalventoE.trn")).contains("Text1=#Period "));
     QCOMPARE(f.memo.texts(), QStringList {QStringLiteral("No Alerts")});
     QVERIFY(f.session.noAlerts());
+}
+
+void TestAlertSession::loadLeavesAnExistingPhraseTable_data()
+{
+    QTest::addColumn<QByteArray>("trn");
+    QTest::addColumn<QString>("slot1");
+    QTest::addColumn<QString>("today");
+    QTest::addColumn<QString>("text1");
+    // Its words, quoting, key spellings and notes are the user's, however little it holds.
+    QTest::newRow("no word order") << QByteArray("; mine\r\n[translation]\r\ntoday = \"heden\"\r\nTEXT1=<\r\n")
+                                   << "#Period "
+                                   << "heden"
+                                   << "(";
+    QTest::newRow("empty") << QByteArray() << "#Period "
+                           << "today"
+                           << "(";
+    QTest::newRow("word order") << QByteArray("[order]\r\ntext1=#Message\r\n[Translation]\r\nText1 = \"<\"\r\n")
+                                << "#Message "
+                                << "today"
+                                << "<";
+}
+
+void TestAlertSession::loadLeavesAnExistingPhraseTable()
+{
+    QFETCH(QByteArray, trn);
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "a"));
+    f.write(QStringLiteral("KalventoE.trn"), trn);
+    f.load();
+    QVERIFY(f.ui.errors.isEmpty() && f.ui.notices.isEmpty());
+    QTEST(f.phrases.slot(0), "slot1");
+    QTEST(f.phrases.word(PhraseTable::Today), "today");
+    QTEST(f.phrases.word(PhraseTable::Text1), "text1");
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE.trn")), trn);
+    QCOMPARE(f.files(), (QStringList {"KalventoE.dat", "KalventoE.trn"}));
+
+    // The save keeps it byte for byte as the older copy and writes what is in memory.
+    f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("b"));
+    QVERIFY(f.session.save());
+    QCOMPARE(f.bytes(QStringLiteral("KalventoE!.trn")), trn);
+    const QByteArray fresh = f.bytes(QStringLiteral("KalventoE.trn"));
+    QFETCH(QString, slot1);
+    QFETCH(QString, today);
+    QVERIFY(fresh.startsWith("[Order]\r\nText1=" + slot1.toLatin1() + "\r\n"));
+    QVERIFY(fresh.contains("\r\nToday=" + today.toLatin1() + "\r\n"));
+}
+
+// Until the word order window accepts an order, a save of the data (the translation dialog's OK) keeps the
+// order that was loaded.
+void TestAlertSession::saveWritesTheWordOrderInForce()
+{
+    Fixture f;
+    f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "a"));
+    f.write(QStringLiteral("KalventoE.trn"), "[Order]\r\nText1=#Message \r\nText2=#Period \r\n");
+    f.load();
+    f.phrases.setSlot(0, QStringLiteral("#Date "));
+    f.phrases.setWord(PhraseTable::Today, QStringLiteral("heden"));
+    f.session.markChanged();
+    QVERIFY(f.session.save());
+    QByteArray trn = f.bytes(QStringLiteral("KalventoE.trn"));
+    QVERIFY(trn.startsWith("[Order]\r\nText1=#Message \r\nText2=#Period \r\n"));
+    QVERIFY(trn.contains("\r\nToday=heden\r\n"));
+    QCOMPARE(f.phrases.slot(0), QStringLiteral("#Date "));
+
+    QVERIFY(f.session.savePhraseTableFile());
+    f.session.markChanged();
+    QVERIFY(f.session.save());
+    trn = f.bytes(QStringLiteral("KalventoE.trn"));
+    QVERIFY(trn.startsWith("[Order]\r\nText1=#Date \r\nText2=#Period \r\n"));
 }
 
 void TestAlertSession::droppedOnceAlertMarksUnsaved()
