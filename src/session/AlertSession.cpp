@@ -4,6 +4,7 @@
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
 #include "platform/FolderPath.h"
+#include "platform/RegularFile.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
 #include "session/SaveTransaction.h"
@@ -29,17 +30,23 @@ enum class PhraseFileState
     Unreadable
 };
 
+// A phrase table is a few kilobytes; a user's notes in it may make it a megabyte or two.
+constexpr qint64 kPhraseFileCap = 16 << 20;
+// 65,535 records of 369 bytes are 24 MB.
+constexpr qint64 kDataFileCap = 64 << 20;
+
 PhraseFileState readPhraseFile(const QString& path, QByteArray& bytes)
 {
-    bytes.clear();
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        bytes = f.readAll();
-        if (f.error() == QFileDevice::NoError)
-            return PhraseFileState::Read;
-        bytes.clear();
+    switch (RegularFile::read(path, kPhraseFileCap, bytes)) {
+    case RegularFile::Result::Read:
+        return PhraseFileState::Read;
+    case RegularFile::Result::Missing:
+        // A dangling link or a name that is there but cannot be looked up is not a missing file.
+        return QFileInfo(path).isSymLink() || QFileInfo::exists(path) ? PhraseFileState::Unreadable
+                                                                      : PhraseFileState::Missing;
+    default:
+        return PhraseFileState::Unreadable;
     }
-    return QFileInfo::exists(path) ? PhraseFileState::Unreadable : PhraseFileState::Missing;
 }
 
 } // namespace
@@ -134,15 +141,26 @@ void AlertSession::load(const QString& folder, const QString& name)
         emit dataFileMissing();
         return;
     }
-    // Read-only: a file that may not be written is still one the user wants to see.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        emit notice(m_p.language == Language::Dutch
-                ? QStringLiteral("Het bestand ") + fileName + QStringLiteral(" bestaat niet.")
-                : QStringLiteral("The file ") + fileName + QStringLiteral(" doesn't exist."),
-            3000);
+    // Read-only: a file that may not be written is still one the user wants to see. Only a regular file is
+    // read, without waiting on it and up to a size no data file reaches.
+    QByteArray bytes;
+    const RegularFile::Result read = RegularFile::read(path, kDataFileCap, bytes);
+    if (read != RegularFile::Result::Read) {
+        const bool nl = m_p.language == Language::Dutch;
+        QString text;
+        if (read == RegularFile::Result::Missing)
+            text = nl ? QStringLiteral("Het bestand %1 bestaat niet.") : QStringLiteral("The file %1 doesn't exist.");
+        else if (read == RegularFile::Result::NotRegular && !QFileInfo(path).isDir())
+            text = nl ? QStringLiteral("Het bestand %1 is geen gewoon bestand.")
+                      : QStringLiteral("The file %1 is not a regular file.");
+        else
+            text = nl ? QStringLiteral("Het bestand %1 kan niet worden gelezen.")
+                      : QStringLiteral("The file %1 cannot be read.");
+        emit notice(text.arg(fileName), 3000);
         return;
     }
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
 
     DataFile::LoadOptions options;
     options.defaultDaysAhead = m_p.settings.daysAhead;

@@ -224,7 +224,7 @@ void TestLimits::dataFileIsAFolder()
     Session s(folder);
     s.load();
     if (dataFileIsFolder) {
-        QCOMPARE(s.ui.notices, QStringList {QStringLiteral("The file KalventoE.dat doesn't exist.")});
+        QCOMPARE(s.ui.notices, QStringList {QStringLiteral("The file KalventoE.dat cannot be read.")});
         QVERIFY(!s.session.isLoaded());
     }
     const Faults::Snapshot before = Faults::snapshot(folder);
@@ -238,7 +238,7 @@ void TestLimits::dataFileIsAFolder()
     if (dataFileIsFolder) {
         const CliResult r = cliAdd(folder + "KalventoE.dat");
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QStringLiteral("kalvento-cli: The file KalventoE.dat doesn't exist.\n"));
+        QCOMPARE(r.err, QStringLiteral("kalvento-cli: The file KalventoE.dat cannot be read.\n"));
     }
 }
 
