@@ -140,6 +140,54 @@ QDateTime parseNow(const QString& text)
     throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(text)};
 }
 
+// Control characters from the data folder's files reach the terminal as visible pictures, so that a
+// file cannot move the cursor, retitle the window or hide text: C0 as U+2400.., DEL as U+2421 and
+// the C1 controls that Windows-1252 leaves undefined as U+FFFD.
+char16_t visibleChar(char16_t u)
+{
+    if (u < 0x20)
+        return char16_t(0x2400 + u);
+    if (u == 0x7F)
+        return char16_t(0x2421);
+    if (u >= 0x80 && u < 0xA0)
+        return char16_t(0xFFFD);
+    return u;
+}
+
+QString visible(const QString& text)
+{
+    const auto plain = [](QChar c) { return visibleChar(c.unicode()) == c.unicode(); };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        c = QChar(visibleChar(c.unicode()));
+    return out;
+}
+
+bool isControlByte(char b)
+{
+    const char16_t u = Win1252::decodeChar(static_cast<unsigned char>(b)).unicode();
+    return visibleChar(u) != u;
+}
+
+// As Win1252::writeUtf8, with the control characters as their pictures; each takes three bytes.
+char* writeVisibleUtf8(QByteArrayView bytes, char* out)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (!isControlByte(bytes[i]))
+            continue;
+        out = Win1252::writeUtf8(bytes.sliced(start, i - start), out);
+        const char16_t v = visibleChar(Win1252::decodeChar(static_cast<unsigned char>(bytes[i])).unicode());
+        *out++ = static_cast<char>(0xE0 | (v >> 12));
+        *out++ = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (v & 0x3F));
+        start = i + 1;
+    }
+    return Win1252::writeUtf8(bytes.sliced(start), out);
+}
+
 // What the program would show in its alert box, written as UTF-8 lines, coloured or not. With a
 // writer, the text goes there in pieces of about kPiece bytes as it grows.
 class LineSink final : public AlertSink
@@ -159,7 +207,7 @@ public:
     }
     void appendAlertLine(const QString& text, quint32 colour) override
     {
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = visible(text).toUtf8();
         char* d = begin(colour, utf8.size());
         d = std::copy(utf8.begin(), utf8.end(), d);
         end(colour, d);
@@ -167,7 +215,7 @@ public:
     void appendAlertLineBytes(QByteArrayView win1252, quint32 colour) override
     {
         char* d = begin(colour, 3 * win1252.size());
-        end(colour, Win1252::writeUtf8(win1252, d));
+        end(colour, writeVisibleUtf8(win1252, d));
     }
     void moveCaretToStart() override { }
     int alertLineCount() const override { return m_count; }
@@ -375,8 +423,12 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         if (opt.has("lines")) {
             const SentenceBuffer& lines = session.builder().sentenceBuffer();
             for (size_t i = 0; i < lines.size(); ++i) {
-                Win1252::appendUtf8(output.out, lines.line(i));
-                output.out += '\n';
+                const QByteArrayView line = lines.line(i);
+                const qsizetype used = output.out.size();
+                output.out.resize(used + 3 * line.size() + 1);
+                char* d = writeVisibleUtf8(line, output.out.data() + used);
+                *d++ = '\n';
+                output.out.truncate(d - output.out.constData());
             }
             return 0;
         }
@@ -387,7 +439,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     if (command == QLatin1String("list")) {
         const QString today = dates.formatShort(clock.now().date());
         for (const QString& line : ReviewText::savedTextLines(list, env.language, today, settings.daysAfter))
-            appendUtf8Line(output.out, line);
+            appendUtf8Line(output.out, visible(line));
         return 0;
     }
 

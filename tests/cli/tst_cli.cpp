@@ -61,6 +61,8 @@ private slots:
     void dueInDutch();
     void dueColours();
     void nothingDue();
+    void controlCharactersShowAsPictures_data();
+    void controlCharactersShowAsPictures();
     void errors_data();
     void errors();
     void list();
@@ -170,6 +172,40 @@ void TestCli::nothingDue()
     QCOMPARE(run({"due", "--data", data("empty.dat"), "--lines"}).out, QString());
     // Nothing written by due: no phrase table file appeared.
     QVERIFY(!QFile::exists(data("KalventoE.trn")));
+}
+
+void TestCli::controlCharactersShowAsPictures_data()
+{
+    QTest::addColumn<QByteArray>("message"); // Windows-1252, as in the data file
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("title and clear screen")
+        << QByteArray("\x1b]0;owned\x07\x1b[2J\x1b[H") << QString::fromUtf8("\u241B]0;owned\u2407\u241B[2J\u241B[H");
+    QTest::newRow("carriage return, backspace") << QByteArray("paid\rdue \x08\x08") << "paid\u240Ddue \u2408\u2408";
+    QTest::newRow("line feed, tab, delete, nul") << QByteArray("a\nb\tc\x7f\0d", 8) << "a\u240Ab\u2409c\u2421\u2400d";
+    QTest::newRow("undefined in Windows-1252")
+        << QByteArray("x\x81\x8d\x8f\x90\x9dy") << "x\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDy";
+    QTest::newRow("printable Windows-1252") << QByteArray("\x80 \x9c \xa0\xff") << "\u20AC \u0153 \u00A0\u00FF";
+}
+
+void TestCli::controlCharactersShowAsPictures()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shown);
+    QVERIFY(TestSupport::writeFile(data("alerts.dat"), rawRecord(QDate(2026, 12, 8), "O", 0, false, 0, message)));
+    const QByteArray before = TestSupport::readFile(data("alerts.dat"));
+    const QString sentence = "Tomorrow ( 8-12-2026 ) " + shown + ' ';
+    QCOMPARE(run({"due", "--data", data("alerts.dat")}).out, sentence + '\n');
+    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--color", "always"}).out,
+        "\x1b[38;2;0;128;0m" + sentence + "\x1b[0m\n");
+    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--lines"}).out, "0011008000" + sentence + '\n');
+    const Run list = run({"list", "--data", data("alerts.dat")});
+    QCOMPARE(list.status, 0);
+    QVERIFY2(list.out.endsWith("\n8-12-2026  O      30      3  " + shown + '\n'), qPrintable(list.out));
+    // The data file keeps its bytes; an added alert saves it back unchanged.
+    const Run add = run({"add", "--data", data("alerts.dat"), "--date", "1-2-2027", "--when", "O", "--message", "m"});
+    QCOMPARE(add.status, 0);
+    QCOMPARE(TestSupport::readFile(data("alerts!.dat")), before);
+    QVERIFY(TestSupport::readFile(data("alerts.dat")).contains(message));
 }
 
 void TestCli::errors_data()
@@ -362,6 +398,14 @@ void TestCli::realProgram()
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardOutput(), QByteArray("kalvento-cli version 2.21c\n"));
+
+    QVERIFY(TestSupport::writeFile(
+        data("hostile.dat"), rawRecord(QDate(2026, 12, 8), "O", 0, false, 0, "\x1b]0;owned\x07\r\x08\x9d")));
+    p.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {"due", "--data", data("hostile.dat"), "--now", "2026-12-07", "--date-format", "d-M-yyyy"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), "Tomorrow ( 8-12-2026 ) \u241B]0;owned\u2407\u240D\u2408\uFFFD \n");
     QVERIFY(!QDir(data("config")).exists());
 }
 
