@@ -1,7 +1,9 @@
 #include "cli/Cli.h"
 
 #include "edit/ReviewText.h"
+#include "model/DateText.h"
 #include "platform/ColourRef.h"
+#include "platform/DateValue.h"
 #include "platform/FolderPath.h"
 #include "platform/UserError.h"
 #include "platform/Win1252.h"
@@ -60,6 +62,16 @@ struct UsageError
     QString text;
 };
 
+// What an error quotes of the command line: its start, so that a huge argument gives no huge error.
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kMostQuoted = 60;
+    if (text.size() <= kMostQuoted)
+        return text;
+    const qsizetype keep = text[kMostQuoted - 1].isHighSurrogate() ? kMostQuoted - 1 : kMostQuoted;
+    return text.left(keep) + QStringLiteral("...");
+}
+
 class Options
 {
 public:
@@ -82,14 +94,14 @@ public:
             }
             if (takesValue(name) && !hasValue) {
                 if (i + 1 >= args.size())
-                    throw UsageError {QStringLiteral("option --%1 needs a value").arg(name)};
+                    throw UsageError {QStringLiteral("option --%1 needs a value").arg(quoted(name))};
                 value = args[++i];
                 hasValue = true;
             } else if (!takesValue(name) && hasValue) {
-                throw UsageError {QStringLiteral("option --%1 takes no value").arg(name)};
+                throw UsageError {QStringLiteral("option --%1 takes no value").arg(quoted(name))};
             }
             if (!takesValue(name) && !isFlag(name))
-                throw UsageError {QStringLiteral("unknown option --%1").arg(name)};
+                throw UsageError {QStringLiteral("unknown option --%1").arg(quoted(name))};
             m_values.insert(name, value);
         }
     }
@@ -137,7 +149,29 @@ QDateTime parseNow(const QString& text)
         if (t.isValid() && QString::fromLatin1(f).size() == text.size())
             return t;
     }
-    throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(text)};
+    throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(quoted(text))};
+}
+
+bool isAsciiHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+// Whether every day of a year, in the short date format, reads back as that day: the list keeps its
+// dates as text and every command reads them.
+bool readsBack(const LocaleDates& dates, Language language)
+{
+    const DateText parser(dates, language);
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+        try {
+            if (parser.ParseDateText(dates.formatShort(d)) != DateValue::fromDate(d))
+                return false;
+        } catch (const UserError&) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Control characters from the data folder's files reach the terminal as visible pictures, so that a
@@ -310,10 +344,10 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         allowed << QStringLiteral("date") << QStringLiteral("when") << QStringLiteral("message")
                 << QStringLiteral("ahead") << QStringLiteral("colour");
     else if (command != QLatin1String("list"))
-        throw UsageError {QStringLiteral("unknown command %1").arg(command)};
+        throw UsageError {QStringLiteral("unknown command %1").arg(quoted(command))};
     for (const QString& n : opt.names()) {
         if (!allowed.contains(n))
-            throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(n, command)};
+            throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(quoted(n), command)};
     }
 
     enum class Colour
@@ -357,8 +391,11 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     if (opt.has("date-format")) {
         const QString p = opt.value("date-format");
         if (DatePattern(p).separator().isNull())
-            throw UsageError {QStringLiteral("--date-format needs day, month and year with a separator: %1").arg(p)};
+            throw UsageError {
+                QStringLiteral("--date-format needs day, month and year with a separator: %1").arg(quoted(p))};
         dates.setShortDatePattern(p);
+        if (!readsBack(dates, env.language))
+            throw UsageError {QStringLiteral("--date-format writes dates that it cannot read back: %1").arg(quoted(p))};
     }
 
     if (command == QLatin1String("add")) {
@@ -368,12 +405,10 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         }
         if (!kWhenCodes.contains(opt.value("when")))
             throw UsageError {QStringLiteral("unknown when-code %1; the codes are: %2")
-                                  .arg(opt.value("when"), kWhenCodes.join(QLatin1Char(' ')))};
+                                  .arg(quoted(opt.value("when")), kWhenCodes.join(QLatin1Char(' ')))};
         if (opt.has("colour")) {
             const QString c = opt.value("colour");
-            bool ok = false;
-            c.toUInt(&ok, 16);
-            if (!ok || c.isEmpty() || c.size() > 6)
+            if (c.isEmpty() || c.size() > 6 || !std::all_of(c.begin(), c.end(), isAsciiHexDigit))
                 throw UsageError {QStringLiteral("--colour must be up to six hexadecimal digits BBGGRR")};
         }
         if (env.programRunning && env.programRunning()) {
@@ -448,7 +483,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     try {
         session.dateText().ParseDateText(dateText);
     } catch (const UserError&) {
-        output.err += AlertRow::invalidDateText(env.language, dateText).toUtf8() + '\n';
+        output.err += AlertRow::invalidDateText(env.language, quoted(dateText)).toUtf8() + '\n';
         return 1;
     }
     AlertRowInput input;
