@@ -188,14 +188,18 @@ char16_t visibleChar(char16_t u)
     return u;
 }
 
-QString visible(const QString& text)
+QString visible(const QString& text, bool keepLineEnds = false)
 {
-    const auto plain = [](QChar c) { return visibleChar(c.unicode()) == c.unicode(); };
+    const auto plain = [keepLineEnds](QChar c) {
+        return visibleChar(c.unicode()) == c.unicode() || (keepLineEnds && c == QLatin1Char('\n'));
+    };
     if (std::all_of(text.begin(), text.end(), plain))
         return text;
     QString out = text;
-    for (QChar& c : out)
-        c = QChar(visibleChar(c.unicode()));
+    for (QChar& c : out) {
+        if (!plain(c))
+            c = QChar(visibleChar(c.unicode()));
+    }
     return out;
 }
 
@@ -433,7 +437,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     auto failWith = [&](const QStringList& errors) {
         for (const QString& e : errors)
-            output.err += "kalvento-cli: " + e.toUtf8() + '\n';
+            output.err += "kalvento-cli: " + visible(e, true).toUtf8() + '\n';
         return 1;
     };
 
@@ -522,7 +526,7 @@ int runCli(const QStringList& arguments, const CliEnvironment& env, CliOutput& o
         output.err += "kalvento-cli: " + e.text.toUtf8() + "\nTry 'kalvento-cli --help'.\n";
         return 2;
     } catch (const UserError& e) {
-        output.err += "kalvento-cli: " + e.message().toUtf8() + '\n';
+        output.err += "kalvento-cli: " + visible(e.message(), true).toUtf8() + '\n';
         return 1;
     }
 }

@@ -236,6 +236,8 @@ void TestCli::errors_data()
     QTest::newRow("day twice") << QStringList {"due", "--date-format", "d-M-yyyy d"} << 2 << unreadable;
     QTest::newRow("missing data file") << QStringList {"due", "--data", "/nonexistent/x.dat"} << 1
                                        << "cannot find the data file /nonexistent/x.dat";
+    QTest::newRow("missing data file, escape in its name") << QStringList {"due", "--data",
+        "/nonexistent/\x1b[2J.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/\u241B[2J.dat\n";
 }
 
 void TestCli::errors()
