@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -205,8 +206,15 @@ QString visible(const QString& text, bool keepLineEnds = false)
 
 bool isControlByte(char b)
 {
-    const char16_t u = Win1252::decodeChar(static_cast<unsigned char>(b)).unicode();
-    return visibleChar(u) != u;
+    static const std::array<bool, 256> control = [] {
+        std::array<bool, 256> table {};
+        for (int i = 0; i < 256; ++i) {
+            const char16_t u = Win1252::decodeChar(static_cast<unsigned char>(i)).unicode();
+            table[i] = visibleChar(u) != u;
+        }
+        return table;
+    }();
+    return control[static_cast<unsigned char>(b)];
 }
 
 // As Win1252::writeUtf8, with the control characters as their pictures; each takes three bytes.
