@@ -1,7 +1,9 @@
 #include "cli/Cli.h"
 
 #include "edit/ReviewText.h"
+#include "model/DateText.h"
 #include "platform/ColourRef.h"
+#include "platform/DateValue.h"
 #include "platform/FolderPath.h"
 #include "platform/UserError.h"
 #include "platform/Win1252.h"
@@ -10,6 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -60,6 +63,16 @@ struct UsageError
     QString text;
 };
 
+// What an error quotes of the command line: its start, so that a huge argument gives no huge error.
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kMostQuoted = 60;
+    if (text.size() <= kMostQuoted)
+        return text;
+    const qsizetype keep = text[kMostQuoted - 1].isHighSurrogate() ? kMostQuoted - 1 : kMostQuoted;
+    return text.left(keep) + QStringLiteral("...");
+}
+
 class Options
 {
 public:
@@ -82,14 +95,14 @@ public:
             }
             if (takesValue(name) && !hasValue) {
                 if (i + 1 >= args.size())
-                    throw UsageError {QStringLiteral("option --%1 needs a value").arg(name)};
+                    throw UsageError {QStringLiteral("option --%1 needs a value").arg(quoted(name))};
                 value = args[++i];
                 hasValue = true;
             } else if (!takesValue(name) && hasValue) {
-                throw UsageError {QStringLiteral("option --%1 takes no value").arg(name)};
+                throw UsageError {QStringLiteral("option --%1 takes no value").arg(quoted(name))};
             }
             if (!takesValue(name) && !isFlag(name))
-                throw UsageError {QStringLiteral("unknown option --%1").arg(name)};
+                throw UsageError {QStringLiteral("unknown option --%1").arg(quoted(name))};
             m_values.insert(name, value);
         }
     }
@@ -137,7 +150,88 @@ QDateTime parseNow(const QString& text)
         if (t.isValid() && QString::fromLatin1(f).size() == text.size())
             return t;
     }
-    throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(text)};
+    throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(quoted(text))};
+}
+
+bool isAsciiHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+// Whether every day of a year, in the short date format, reads back as that day: the list keeps its
+// dates as text and every command reads them.
+bool readsBack(const LocaleDates& dates, Language language)
+{
+    const DateText parser(dates, language);
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+        try {
+            if (parser.ParseDateText(dates.formatShort(d)) != DateValue::fromDate(d))
+                return false;
+        } catch (const UserError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Control characters from the data folder's files reach the terminal as visible pictures, so that a
+// file cannot move the cursor, retitle the window or hide text: C0 as U+2400.., DEL as U+2421 and
+// the C1 controls that Windows-1252 leaves undefined as U+FFFD.
+char16_t visibleChar(char16_t u)
+{
+    if (u < 0x20)
+        return char16_t(0x2400 + u);
+    if (u == 0x7F)
+        return char16_t(0x2421);
+    if (u >= 0x80 && u < 0xA0)
+        return char16_t(0xFFFD);
+    return u;
+}
+
+QString visible(const QString& text, bool keepLineEnds = false)
+{
+    const auto plain = [keepLineEnds](QChar c) {
+        return visibleChar(c.unicode()) == c.unicode() || (keepLineEnds && c == QLatin1Char('\n'));
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (!plain(c))
+            c = QChar(visibleChar(c.unicode()));
+    }
+    return out;
+}
+
+bool isControlByte(char b)
+{
+    static const std::array<bool, 256> control = [] {
+        std::array<bool, 256> table {};
+        for (int i = 0; i < 256; ++i) {
+            const char16_t u = Win1252::decodeChar(static_cast<unsigned char>(i)).unicode();
+            table[i] = visibleChar(u) != u;
+        }
+        return table;
+    }();
+    return control[static_cast<unsigned char>(b)];
+}
+
+// As Win1252::writeUtf8, with the control characters as their pictures; each takes three bytes.
+char* writeVisibleUtf8(QByteArrayView bytes, char* out)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (!isControlByte(bytes[i]))
+            continue;
+        out = Win1252::writeUtf8(bytes.sliced(start, i - start), out);
+        const char16_t v = visibleChar(Win1252::decodeChar(static_cast<unsigned char>(bytes[i])).unicode());
+        *out++ = static_cast<char>(0xE0 | (v >> 12));
+        *out++ = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (v & 0x3F));
+        start = i + 1;
+    }
+    return Win1252::writeUtf8(bytes.sliced(start), out);
 }
 
 // What the program would show in its alert box, written as UTF-8 lines, coloured or not. With a
@@ -159,7 +253,7 @@ public:
     }
     void appendAlertLine(const QString& text, quint32 colour) override
     {
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = visible(text).toUtf8();
         char* d = begin(colour, utf8.size());
         d = std::copy(utf8.begin(), utf8.end(), d);
         end(colour, d);
@@ -167,7 +261,7 @@ public:
     void appendAlertLineBytes(QByteArrayView win1252, quint32 colour) override
     {
         char* d = begin(colour, 3 * win1252.size());
-        end(colour, Win1252::writeUtf8(win1252, d));
+        end(colour, writeVisibleUtf8(win1252, d));
     }
     void moveCaretToStart() override { }
     int alertLineCount() const override { return m_count; }
@@ -262,10 +356,10 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         allowed << QStringLiteral("date") << QStringLiteral("when") << QStringLiteral("message")
                 << QStringLiteral("ahead") << QStringLiteral("colour");
     else if (command != QLatin1String("list"))
-        throw UsageError {QStringLiteral("unknown command %1").arg(command)};
+        throw UsageError {QStringLiteral("unknown command %1").arg(quoted(command))};
     for (const QString& n : opt.names()) {
         if (!allowed.contains(n))
-            throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(n, command)};
+            throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(quoted(n), command)};
     }
 
     enum class Colour
@@ -309,8 +403,11 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     if (opt.has("date-format")) {
         const QString p = opt.value("date-format");
         if (DatePattern(p).separator().isNull())
-            throw UsageError {QStringLiteral("--date-format needs day, month and year with a separator: %1").arg(p)};
+            throw UsageError {
+                QStringLiteral("--date-format needs day, month and year with a separator: %1").arg(quoted(p))};
         dates.setShortDatePattern(p);
+        if (!readsBack(dates, env.language))
+            throw UsageError {QStringLiteral("--date-format writes dates that it cannot read back: %1").arg(quoted(p))};
     }
 
     if (command == QLatin1String("add")) {
@@ -320,12 +417,10 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         }
         if (!kWhenCodes.contains(opt.value("when")))
             throw UsageError {QStringLiteral("unknown when-code %1; the codes are: %2")
-                                  .arg(opt.value("when"), kWhenCodes.join(QLatin1Char(' ')))};
+                                  .arg(quoted(opt.value("when")), kWhenCodes.join(QLatin1Char(' ')))};
         if (opt.has("colour")) {
             const QString c = opt.value("colour");
-            bool ok = false;
-            c.toUInt(&ok, 16);
-            if (!ok || c.isEmpty() || c.size() > 6)
+            if (c.isEmpty() || c.size() > 6 || !std::all_of(c.begin(), c.end(), isAsciiHexDigit))
                 throw UsageError {QStringLiteral("--colour must be up to six hexadecimal digits BBGGRR")};
         }
         if (env.programRunning && env.programRunning()) {
@@ -350,7 +445,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     auto failWith = [&](const QStringList& errors) {
         for (const QString& e : errors)
-            output.err += "kalvento-cli: " + e.toUtf8() + '\n';
+            output.err += "kalvento-cli: " + visible(e, true).toUtf8() + '\n';
         return 1;
     };
 
@@ -375,8 +470,12 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         if (opt.has("lines")) {
             const SentenceBuffer& lines = session.builder().sentenceBuffer();
             for (size_t i = 0; i < lines.size(); ++i) {
-                Win1252::appendUtf8(output.out, lines.line(i));
-                output.out += '\n';
+                const QByteArrayView line = lines.line(i);
+                const qsizetype used = output.out.size();
+                output.out.resize(used + 3 * line.size() + 1);
+                char* d = writeVisibleUtf8(line, output.out.data() + used);
+                *d++ = '\n';
+                output.out.truncate(d - output.out.constData());
             }
             return 0;
         }
@@ -387,7 +486,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     if (command == QLatin1String("list")) {
         const QString today = dates.formatShort(clock.now().date());
         for (const QString& line : ReviewText::savedTextLines(list, env.language, today, settings.daysAfter))
-            appendUtf8Line(output.out, line);
+            appendUtf8Line(output.out, visible(line));
         return 0;
     }
 
@@ -396,7 +495,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     try {
         session.dateText().ParseDateText(dateText);
     } catch (const UserError&) {
-        output.err += AlertRow::invalidDateText(env.language, dateText).toUtf8() + '\n';
+        output.err += AlertRow::invalidDateText(env.language, quoted(dateText)).toUtf8() + '\n';
         return 1;
     }
     AlertRowInput input;
@@ -435,7 +534,7 @@ int runCli(const QStringList& arguments, const CliEnvironment& env, CliOutput& o
         output.err += "kalvento-cli: " + e.text.toUtf8() + "\nTry 'kalvento-cli --help'.\n";
         return 2;
     } catch (const UserError& e) {
-        output.err += "kalvento-cli: " + e.message().toUtf8() + '\n';
+        output.err += "kalvento-cli: " + visible(e.message(), true).toUtf8() + '\n';
         return 1;
     }
 }

@@ -61,8 +61,12 @@ private slots:
     void dueInDutch();
     void dueColours();
     void nothingDue();
+    void controlCharactersShowAsPictures_data();
+    void controlCharactersShowAsPictures();
     void errors_data();
     void errors();
+    void longArgumentsAreCut_data();
+    void longArgumentsAreCut();
     void list();
     void addWritesTheFilesAsTheProgramSaves();
     void addRejects_data();
@@ -125,6 +129,8 @@ void TestCli::due_data()
                              << "Tomorrow ( 08/12/26 ) pay taxes \nIn 25 days ( 01/01/27 ) rent \n";
     QTest::newRow("month names") << QStringList {"--days-after=0", "--date-format", "dd-MMM-yyyy"}
                                  << "Tomorrow ( 08-Dec-2026 ) pay taxes \nIn 25 days ( 01-Jan-2027 ) rent \n";
+    QTest::newRow("year first") << QStringList {"--days-after=0", "--date-format", "yyyy.MM.dd"}
+                                << "Tomorrow ( 2026.12.08 ) pay taxes \nIn 25 days ( 2027.01.01 ) rent \n";
     QTest::newRow("buffer lines") << QStringList {"--lines"}
                                   << "0007FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
                                      "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
@@ -172,6 +178,40 @@ void TestCli::nothingDue()
     QVERIFY(!QFile::exists(data("KalventoE.trn")));
 }
 
+void TestCli::controlCharactersShowAsPictures_data()
+{
+    QTest::addColumn<QByteArray>("message"); // Windows-1252, as in the data file
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("title and clear screen")
+        << QByteArray("\x1b]0;owned\x07\x1b[2J\x1b[H") << QString::fromUtf8("\u241B]0;owned\u2407\u241B[2J\u241B[H");
+    QTest::newRow("carriage return, backspace") << QByteArray("paid\rdue \x08\x08") << "paid\u240Ddue \u2408\u2408";
+    QTest::newRow("line feed, tab, delete, nul") << QByteArray("a\nb\tc\x7f\0d", 8) << "a\u240Ab\u2409c\u2421\u2400d";
+    QTest::newRow("undefined in Windows-1252")
+        << QByteArray("x\x81\x8d\x8f\x90\x9dy") << "x\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDy";
+    QTest::newRow("printable Windows-1252") << QByteArray("\x80 \x9c \xa0\xff") << "\u20AC \u0153 \u00A0\u00FF";
+}
+
+void TestCli::controlCharactersShowAsPictures()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shown);
+    QVERIFY(TestSupport::writeFile(data("alerts.dat"), rawRecord(QDate(2026, 12, 8), "O", 0, false, 0, message)));
+    const QByteArray before = TestSupport::readFile(data("alerts.dat"));
+    const QString sentence = "Tomorrow ( 8-12-2026 ) " + shown + ' ';
+    QCOMPARE(run({"due", "--data", data("alerts.dat")}).out, sentence + '\n');
+    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--color", "always"}).out,
+        "\x1b[38;2;0;128;0m" + sentence + "\x1b[0m\n");
+    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--lines"}).out, "0011008000" + sentence + '\n');
+    const Run list = run({"list", "--data", data("alerts.dat")});
+    QCOMPARE(list.status, 0);
+    QVERIFY2(list.out.endsWith("\n8-12-2026  O      30      3  " + shown + '\n'), qPrintable(list.out));
+    // The data file keeps its bytes; an added alert saves it back unchanged.
+    const Run add = run({"add", "--data", data("alerts.dat"), "--date", "1-2-2027", "--when", "O", "--message", "m"});
+    QCOMPARE(add.status, 0);
+    QCOMPARE(TestSupport::readFile(data("alerts!.dat")), before);
+    QVERIFY(TestSupport::readFile(data("alerts.dat")).contains(message));
+}
+
 void TestCli::errors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -186,8 +226,18 @@ void TestCli::errors_data()
     QTest::newRow("option of another command") << QStringList {"list", "--lines"} << 2 << "does not belong";
     QTest::newRow("bad now") << QStringList {"due", "--now", "24-12-2026"} << 2 << "--now must be";
     QTest::newRow("missing value") << QStringList {"due", "--data"} << 2 << "needs a value";
+    const QString unreadable = QStringLiteral("--date-format writes dates that it cannot read back: ");
+    QTest::newRow("month names in full") << QStringList {"due", "--date-format", "dd-MMMM-yyyy"} << 2
+                                         << unreadable + "dd-MMMM-yyyy\nTry 'kalvento-cli --help'.\n";
+    QTest::newRow("day names") << QStringList {"list", "--date-format", "dddd-M-yyyy"} << 2
+                               << unreadable + "dddd-M-yyyy";
+    QTest::newRow("weekday before the date")
+        << QStringList {"due", "--date-format", "ddd d MMM yyyy"} << 2 << unreadable + "ddd d MMM yyyy";
+    QTest::newRow("day twice") << QStringList {"due", "--date-format", "d-M-yyyy d"} << 2 << unreadable;
     QTest::newRow("missing data file") << QStringList {"due", "--data", "/nonexistent/x.dat"} << 1
                                        << "cannot find the data file /nonexistent/x.dat";
+    QTest::newRow("missing data file, escape in its name") << QStringList {"due", "--data",
+        "/nonexistent/\x1b[2J.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/\u241B[2J.dat\n";
 }
 
 void TestCli::errors()
@@ -197,6 +247,35 @@ void TestCli::errors()
     QTEST(r.status, "status");
     QFETCH(QString, message);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+}
+
+void TestCli::longArgumentsAreCut_data()
+{
+    QTest::addColumn<QStringList>("args"); // %1: the long text; "": the data file
+    QTest::addColumn<int>("status");
+    QTest::newRow("date format") << QStringList {"due", "--date-format", "dddd-M-yyyy %1"} << 2;
+    QTest::newRow("command") << QStringList {"%1"} << 2;
+    QTest::newRow("option") << QStringList {"due", "--%1"} << 2;
+    QTest::newRow("option of another command") << QStringList {"list", "--%1=x"} << 2;
+    QTest::newRow("now") << QStringList {"due", "--now", "%1"} << 2;
+    QTest::newRow("when-code") << QStringList {"add", "--date", "1-2-2027", "--when", "%1", "--message", "m"} << 2;
+    QTest::newRow("date") << QStringList {"add", "--data", "", "--date", "1-2-%1", "--when", "O", "--message", "m"}
+                          << 1;
+}
+
+void TestCli::longArgumentsAreCut()
+{
+    QFETCH(QStringList, args);
+    // 100,000 characters; a character outside the BMP straddles the cut.
+    const QString huge = QString(59, QLatin1Char('7')) + QString::fromUtf8("\U0001F600") + QString(99939, 'x');
+    for (QString& a : args)
+        a = a.isEmpty() ? data("alerts.dat") : a.replace(QStringLiteral("%1"), huge);
+    const Run r = run(args);
+    QTEST(r.status, "status");
+    QVERIFY2(r.err.size() < 300, qPrintable(r.err.left(300)));
+    QVERIFY2(r.err.contains(QString(30, QLatin1Char('7'))) && r.err.contains("..."), qPrintable(r.err));
+    QVERIFY(!r.err.contains(QChar(0xFFFD)) && !r.err.contains(QLatin1Char('?')));
     QCOMPARE(r.out, QString());
 }
 
@@ -257,6 +336,10 @@ void TestCli::addRejects_data()
         "--ahead", "32"} << false << 2 << "--ahead must be";
     QTest::newRow("bad colour") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m", "--colour",
         "red"} << false << 2 << "--colour must be";
+    for (const char* c : {"0x12", "+12", " 12", "1234567", "", "12 ", "\u0661"})
+        QTest::addRow("colour '%s'", c) << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m",
+            "--colour", QString::fromUtf8(c)}
+                                        << false << 2 << "--colour must be up to six hexadecimal digits";
     QTest::newRow("no message") << QStringList {"--date", "1-2-2027", "--when", "EY"} << false << 2
                                 << "add needs --message";
     QTest::newRow("program runs") << QStringList {"--date", "1-2-2027", "--when", "EY", "--message", "m"} << true << 1
@@ -362,6 +445,14 @@ void TestCli::realProgram()
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardOutput(), QByteArray("kalvento-cli version 2.21c\n"));
+
+    QVERIFY(TestSupport::writeFile(
+        data("hostile.dat"), rawRecord(QDate(2026, 12, 8), "O", 0, false, 0, "\x1b]0;owned\x07\r\x08\x9d")));
+    p.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {"due", "--data", data("hostile.dat"), "--now", "2026-12-07", "--date-format", "d-M-yyyy"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), "Tomorrow ( 8-12-2026 ) \u241B]0;owned\u2407\u240D\u2408\uFFFD \n");
     QVERIFY(!QDir(data("config")).exists());
 }
 
