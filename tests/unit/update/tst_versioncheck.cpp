@@ -224,10 +224,10 @@ void TestVersionCheck::failedDownloads_data()
     QTest::newRow("nothing") << 0 << 200 << 0 << 10 << true << 1 << notDownloaded;
     QTest::newRow("wrong digest") << 0 << 200 << 10000 << 10 << false << 1
                                   << "The downloaded file does not match its published checksum.";
-    QTest::newRow("listed too large") << 0 << 200 << 10000 << 20 << true << 0
-                                      << "The installer is larger than 0 MB and is not downloaded.";
+    QTest::newRow("listed too large") << 0 << 200 << 10000 << 2048 << true << 0
+                                      << "The installer is larger than 1 MB and is not downloaded.";
     QTest::newRow("larger than listed and allowed")
-        << 0 << 200 << 20000 << 10 << true << 1 << "The installer is larger than 0 MB; the download was stopped.";
+        << 0 << 200 << 1536 * 1024 << 10 << true << 1 << "The installer is larger than 1 MB; the download was stopped.";
     QTest::newRow("trickling") << 1 << 200 << 10000 << 10 << true << 1
                                << "The server delivers too slowly; the download was stopped.";
     QTest::newRow("redirect to another host") << 2 << 302 << 10000 << 10 << true << 1 << notDownloaded;
@@ -256,9 +256,11 @@ void TestVersionCheck::failedDownloads()
         m_server->serve("kalvento230a.exe", body, {status});
     }
     QVERIFY(QDir().mkpath(downloadsFolder()));
+    // A file of the user's by the listed name.
+    QVERIFY(writeFile(downloadsFolder() + QStringLiteral("kalvento230a.exe"), "mine"));
 
     auto check = makeCheck();
-    check->setMaxInstallerBytes(15 * 1024);
+    check->setMaxInstallerBytes(1024 * 1024);
     check->setStallTimeout(300);
     QCOMPARE(check->CheckVersion(kName), 4);
     QVERIFY(!check->DownloadInstaller(check->downloadName(), check->checkedAddress()));
@@ -266,7 +268,8 @@ void TestVersionCheck::failedDownloads()
     QCOMPARE(m_server->requests("other.exe"), 0);
     QVERIFY(!check->downloaded());
     QCOMPARE(check->downloadError(), error);
-    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {"kalvento230a.exe"});
+    QCOMPARE(readFile(downloadsFolder() + QStringLiteral("kalvento230a.exe")), QByteArray("mine"));
 }
 
 void TestVersionCheck::hostileLists_data()
