@@ -282,7 +282,7 @@ bool VersionCheck::DownloadInstaller(const QString& downloadName, const QString&
             return true;
         },
         0, m_stallTimeoutMs);
-    // commit() misses a failed write of the last buffered bytes (a full disk); flush reports it.
+    // flush() reports a failed write of the last buffered bytes (a full disk).
     if (!writeFailed && f.ok && !file.flush())
         writeFailed = true;
     file.close();
