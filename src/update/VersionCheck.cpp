@@ -5,14 +5,18 @@
 #include "platform/Win1252.h"
 #include "support/Maker.h"
 #include "support/TextFunctions.h"
+#include "update/Installer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -48,11 +52,14 @@ int VersionCheck::PingServer()
     return m_ctx.ping.ping(host());
 }
 
-VersionCheck::Fetched VersionCheck::fetch(const QUrl& url, const std::function<bool(const QByteArray&)>& sink)
+VersionCheck::Fetched VersionCheck::fetch(
+    const QUrl& url, const std::function<bool(const QByteArray&)>& sink, int deadlineMs, int stallMs)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A redirect to another host is refused.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     request.setHeader(QNetworkRequest::UserAgentHeader, kAgent);
@@ -62,12 +69,31 @@ VersionCheck::Fetched VersionCheck::fetch(const QUrl& url, const std::function<b
     m_reply = reply;
     Fetched result;
     bool sinkRefused = false;
+    qint64 sinceStallCheck = 0;
+
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QTimer stall;
+    stall.setSingleShot(true);
+    auto timeUp = [&] {
+        result.timedOut = true;
+        reply->abort();
+    };
+    connect(&deadline, &QTimer::timeout, &loop, timeUp);
+    connect(&stall, &QTimer::timeout, &loop, timeUp);
+
     auto drain = [&] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         while (reply->bytesAvailable() > 0) {
             const QByteArray block = reply->read(kBlockSize);
             if (block.isEmpty())
                 break;
+            sinceStallCheck += block.size();
+            if (stallMs > 0 && sinceStallCheck >= 1024) {
+                sinceStallCheck = 0;
+                stall.start(stallMs);
+            }
             // An error page is not what was asked for.
             if (!isSuccess(status) || sinkRefused)
                 continue;
@@ -79,17 +105,23 @@ VersionCheck::Fetched VersionCheck::fetch(const QUrl& url, const std::function<b
         }
     };
 
-    QEventLoop loop;
     connect(reply, &QNetworkReply::readyRead, &loop, drain);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (deadlineMs > 0)
+        deadline.start(deadlineMs);
+    if (stallMs > 0)
+        stall.start(stallMs);
     if (!reply->isFinished())
         loop.exec();
+    deadline.stop();
+    stall.stop();
     if (reply->error() == QNetworkReply::NoError)
         drain();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.answered = status.isValid() && status.toInt() > 0;
-    result.ok = reply->error() == QNetworkReply::NoError && isSuccess(status.toInt()) && !sinkRefused;
+    result.ok
+        = reply->error() == QNetworkReply::NoError && isSuccess(status.toInt()) && !sinkRefused && !result.timedOut;
     m_reply.clear();
     reply->deleteLater();
     return result;
@@ -101,15 +133,37 @@ QString VersionCheck::DownloadVersionList()
     QByteArray data;
     bool produced = false;
     bool answered = false;
-    for (int attempt = 0; attempt < 2 && !produced; ++attempt) {
+    bool tooLarge = false;
+    m_listFailure = 0;
+    // Both attempts together keep to one deadline.
+    const QDeadlineTimer deadline(m_checkDeadlineMs);
+    for (int attempt = 0; attempt < 2 && !produced && !tooLarge; ++attempt) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) {
+            m_listFailure = CodeCheckTooSlow;
+            break;
+        }
         data.clear();
-        const Fetched f = fetch(url, [&data](const QByteArray& block) {
-            data += block;
-            return true;
-        });
+        const Fetched f = fetch(
+            url,
+            [&](const QByteArray& block) {
+                if (data.size() + block.size() > m_maxListBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                data += block;
+                return true;
+            },
+            static_cast<int>(std::max<qint64>(1, left)), 0);
         answered = answered || f.answered;
         produced = f.ok && !data.isEmpty();
+        if (f.timedOut)
+            m_listFailure = CodeCheckTooSlow;
     }
+    if (tooLarge)
+        m_listFailure = CodeListTooLarge;
+    if (m_listFailure != 0)
+        return kListTooSmall;
     if (!produced)
         return answered ? kListTooSmall : kListNoReaction;
     const QString text = Win1252::decode(data);
@@ -126,6 +180,8 @@ int VersionCheck::CheckVersion(const QString& programName)
         return CodePingTimeout;
 
     const QString list = DownloadVersionList();
+    if (m_listFailure != 0)
+        return m_listFailure;
     VersionEntry entry;
     const int code = EvaluateVersionList(list, programName, m_ctx.versionText, entry);
     if (code == CodeNoServerReaction || code == CodeFileTooSmall)
@@ -142,6 +198,8 @@ int VersionCheck::CheckVersion(const QString& programName)
 
 QString VersionCheck::installerPath() const
 {
+    if (m_downloaded && !m_installerPath.isEmpty())
+        return m_installerPath;
     return m_ctx.downloadsFolder + m_entry.downloadName;
 }
 
@@ -155,14 +213,42 @@ QStringList VersionCheck::earlierInstallers(const QString& downloadName) const
     if (!prefix.isEmpty() && downloadName.size() > prefix.size() && downloadName.startsWith(prefix, Qt::CaseInsensitive)
         && downloadName.at(prefix.size()).isDigit())
         files << m_ctx.programFolder + downloadName;
-    files << m_ctx.downloadsFolder + oldName << m_ctx.downloadsFolder + downloadName;
     return files;
+}
+
+QString VersionCheck::nameDownload(const QString& tempPath, const QString& downloadName) const
+{
+    const qsizetype dot = downloadName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? downloadName.left(dot) : downloadName;
+    const QString extension = dot > 0 ? downloadName.mid(dot) : QString();
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = n == 0 ? downloadName : stem + QStringLiteral(" (%1)").arg(n) + extension;
+        const QString path = m_ctx.downloadsFolder + name;
+        // rename() never replaces an existing file.
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && QFile::rename(tempPath, path))
+            return path;
+    }
+    return {};
 }
 
 bool VersionCheck::DownloadInstaller(const QString& downloadName, const QString& baseAddress)
 {
     if (isDownloading() || !IsPlainFileName(downloadName))
         return false;
+    m_downloadError.clear();
+    m_aborted = false;
+    const Language language = m_ctx.language;
+    const auto fail = [&](const char* dutch, const char* english) {
+        m_downloadError = pick(language, dutch, english);
+        return false;
+    };
+    const qint64 limitKb = m_maxInstallerBytes / 1024;
+    const QString tooLarge = QStringLiteral("%1 MB").arg(m_maxInstallerBytes / (1024 * 1024));
+    if (m_entry.installerSize > limitKb) {
+        m_downloadError = pick(language, "Het installatieprogramma is groter dan ", "The installer is larger than ")
+            + tooLarge + pick(language, " en wordt niet gedownload.", " and is not downloaded.");
+        return false;
+    }
     const int maximum = std::max(1, m_entry.installerSize);
     emit downloadStarted(maximum);
     emit downloadProgress(0);
@@ -171,36 +257,73 @@ bool VersionCheck::DownloadInstaller(const QString& downloadName, const QString&
         QFile::remove(file);
 
     QDir().mkpath(m_ctx.downloadsFolder);
-    QSaveFile file(m_ctx.downloadsFolder + downloadName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // A new file of the program's own; no file of the user's is written over.
+    QTemporaryFile file(m_ctx.downloadsFolder + QStringLiteral("kalvento-download-XXXXXX.part"));
+    if (!file.open())
+        return fail("Het bestand kan niet in de map Downloads worden aangemaakt.",
+            "The file cannot be created in the Downloads folder.");
 
     qint64 bytes = 0;
-    const Fetched f = fetch(FileUrl(baseAddress, downloadName), [&](const QByteArray& block) {
-        if (file.write(block) != block.size())
-            return false;
-        bytes += block.size();
-        emit downloadProgress(static_cast<int>(std::min<qint64>(bytes / 1024 + 1, maximum)));
-        return true;
-    });
-    const qint64 received = bytes / 1024;
-    if (!f.ok || received <= 1) {
-        file.cancelWriting();
+    bool writeFailed = false;
+    bool overLimit = false;
+    const Fetched f = fetch(
+        FileUrl(baseAddress, downloadName),
+        [&](const QByteArray& block) {
+            if (bytes + block.size() > m_maxInstallerBytes) {
+                overLimit = true;
+                return false;
+            }
+            if (file.write(block) != block.size()) {
+                writeFailed = true;
+                return false;
+            }
+            bytes += block.size();
+            emit downloadProgress(static_cast<int>(std::min<qint64>(bytes / 1024 + 1, maximum)));
+            return true;
+        },
+        0, m_stallTimeoutMs);
+    // flush() reports a failed write of the last buffered bytes (a full disk).
+    if (!writeFailed && f.ok && !file.flush())
+        writeFailed = true;
+    file.close();
+    if (overLimit) {
+        m_downloadError = pick(language, "Het installatieprogramma is groter dan ", "The installer is larger than ")
+            + tooLarge + pick(language, "; de download is gestopt.", "; the download was stopped.");
         return false;
     }
-    // commit() misses a failed write of the last buffered bytes (a full disk); flush reports it.
-    if (!file.flush() || !file.commit()) {
-        file.cancelWriting();
+    if (f.timedOut)
+        return fail("De server levert te traag; de download is gestopt.",
+            "The server delivers too slowly; the download was stopped.");
+    if (writeFailed)
+        return fail("Het bestand kan niet worden opgeslagen.", "The file cannot be saved.");
+    // Stopped on purpose: nothing to tell.
+    if (m_aborted)
         return false;
-    }
+    if (!f.ok || bytes / 1024 <= 1)
+        return fail("Het bestand is niet goed gedownload.", "The file was not downloaded correctly.");
+    const QString expected = m_entry.digest.trimmed().toLower();
+    if (expected.size() != 64 || QByteArray::fromHex(expected.toLatin1()).toHex() != expected.toLatin1())
+        return fail("Voor dit bestand is geen geldige controlesom gepubliceerd.",
+            "No valid checksum was published for this file.");
+    if (Installer::sha256Hex(file.fileName()) != expected)
+        return fail("Het gedownloade bestand komt niet overeen met de gepubliceerde controlesom.",
+            "The downloaded file does not match its published checksum.");
+    const QString path = nameDownload(file.fileName(), downloadName);
+    if (path.isEmpty())
+        return fail("Het bestand kan niet in de map Downloads worden opgeslagen.",
+            "The file cannot be saved in the Downloads folder.");
+    file.setAutoRemove(false);
+    m_installerPath = path;
     m_downloaded = true;
     return true;
 }
 
 void VersionCheck::abortDownload()
 {
-    if (m_reply)
+    if (m_reply) {
+        m_aborted = true;
         m_reply->abort();
+    }
 }
 
 QStringList ResultLines(int code, Language language, const QString& versionText, const QString& host)
@@ -221,6 +344,10 @@ QStringList ResultLines(int code, Language language, const QString& versionText,
         return {pick(language, "Programma-naam niet gevonden", "Program Name not found")};
     case CodeUpdateAdvised:
         return {pick(language, "Een Update wordt aanbevolen", "Update is advised")};
+    case CodeListTooLarge:
+        return {pick(language, "De versielijst is te groot", "The version list is too large")};
+    case CodeCheckTooSlow:
+        return {pick(language, "De server antwoordt te traag", "The server answers too slowly")};
     case CodePingTimeout:
         return {pick(language, "Ping naar ", "Ping to ") + host + pick(language, " geeft Time-out", " gives Time-out")};
     default:

@@ -25,6 +25,12 @@ public:
     // How long a request may go without receiving anything.
     static constexpr int kReceiveTimeoutMs = 20000;
     static constexpr int kBlockSize = 2048;
+    // Bounds against a hostile or broken server.
+    static constexpr qint64 kMaxListBytes = 1024 * 1024;
+    static constexpr qint64 kMaxInstallerBytes = 200 * 1024 * 1024;
+    static constexpr int kCheckDeadlineMs = 60000;
+    // A download that gets less than 1,024 bytes in this time stops.
+    static constexpr int kStallTimeoutMs = 20000;
 
     struct Context
     {
@@ -49,8 +55,10 @@ public:
     QString DownloadVersionList();
     // A CheckCode; sets the download name, the latest version text and the installer size.
     int CheckVersion(const QString& programName);
-    // Downloads base address + download name into the Downloads folder, after deleting earlier installers.
-    // True when more than one unit of 1,024 bytes arrived with a success status; a failed download leaves no file.
+    // Downloads base address + download name into a new file in the Downloads folder, after deleting earlier
+    // installers in the program folder. True when more than one unit of 1,024 bytes arrived with a success status
+    // and the published digest matched; the file then gets the download name, or that name with " (1)", " (2)"
+    // ... when a file of that name exists. A failed download leaves no file and sets downloadError().
     bool DownloadInstaller(const QString& downloadName, const QString& baseAddress);
     // Stops a running download; it then fails.
     void abortDownload();
@@ -61,17 +69,23 @@ public:
     QString latestVersionText() const { return m_latestVersionText; }
     int installerSize() const { return m_entry.installerSize; }
     bool downloaded() const { return m_downloaded; }
+    // Why the last download failed, in the program's language; "" when it was stopped or succeeded.
+    QString downloadError() const { return m_downloadError; }
     // The base address that the last check used.
     QString checkedAddress() const { return m_checkedAddress; }
     QString host() const;
     QString versionText() const { return m_ctx.versionText; }
     Language language() const { return m_ctx.language; }
-    // Downloads folder + download name.
+    // The downloaded installer; before a download, Downloads folder + download name.
     QString installerPath() const;
-    // The earlier installers that a download deletes first.
+    // The earlier installers in the program folder that a download deletes first.
     QStringList earlierInstallers(const QString& downloadName) const;
 
     void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
+    void setCheckDeadline(int ms) { m_checkDeadlineMs = ms; }
+    void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+    void setMaxListBytes(qint64 bytes) { m_maxListBytes = bytes; }
+    void setMaxInstallerBytes(qint64 bytes) { m_maxInstallerBytes = bytes; }
 
 signals:
     // The download of the installer begins; the progress runs from 0 to `maximum` units.
@@ -83,14 +97,27 @@ private:
     {
         bool ok = false; // no error and a success status
         bool answered = false; // the server sent a status
+        bool timedOut = false; // the deadline passed or the transfer stalled
     };
-    // One GET with a forced reload; each block goes to `sink` while the status is a success.
-    Fetched fetch(const QUrl& url, const std::function<bool(const QByteArray&)>& sink);
+    // One GET with a forced reload; each block goes to `sink` while the status is a success. It ends at
+    // `deadlineMs` (none when 0) and when less than 1,024 bytes arrive within `stallMs` (none when 0).
+    Fetched fetch(const QUrl& url, const std::function<bool(const QByteArray&)>& sink, int deadlineMs, int stallMs);
+    // Renames the finished download to the first free name of the download name's form; "" when none.
+    QString nameDownload(const QString& tempPath, const QString& downloadName) const;
 
     Context m_ctx;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
     int m_receiveTimeoutMs = kReceiveTimeoutMs;
+    int m_checkDeadlineMs = kCheckDeadlineMs;
+    int m_stallTimeoutMs = kStallTimeoutMs;
+    qint64 m_maxListBytes = kMaxListBytes;
+    qint64 m_maxInstallerBytes = kMaxInstallerBytes;
+    // CodeListTooLarge or CodeCheckTooSlow when the last version list download ended so; else 0.
+    int m_listFailure = 0;
+    QString m_installerPath;
+    QString m_downloadError;
+    bool m_aborted = false;
     QString m_programName;
     QString m_checkedAddress;
     VersionEntry m_entry;

@@ -14,6 +14,8 @@ enum CheckCode : int
     CodeProgramNotFound = 3,
     CodeUpdateAdvised = 4,
     CodePingTimeout = 5,
+    CodeListTooLarge = 6,
+    CodeCheckTooSlow = 7,
 };
 
 // Results of DownloadVersionList that are no list.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScreen>
@@ -219,9 +220,17 @@ void TVersionsForm::BtnDownloadClick()
     const bool ok = m_check.DownloadInstaller(m_check.downloadName(), m_check.checkedAddress());
     m_btnDownload->setEnabled(true);
     // Closed while it ran: the download was stopped.
-    if (!ok || !isVisible())
+    if (!isVisible())
         return;
-    const QString name = m_check.downloadName();
+    if (!ok) {
+        if (!m_check.downloadError().isEmpty()) {
+            addLine(QString());
+            addLine(m_check.downloadError());
+        }
+        return;
+    }
+    // A file of the download name may have been there already.
+    const QString name = QFileInfo(m_check.installerPath()).fileName();
     clearMemo();
     addLine(QString());
     addLine(name + pick(m_ctx.language, " is met succes gedownload", " has been succesfully downloaded"));

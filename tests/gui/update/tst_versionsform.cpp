@@ -286,10 +286,26 @@ void TestVersionsForm::downloadAndInstall()
 
     bool checked = false;
     whenShown(form, [&] {
+        const QStringList before = form.memoLines();
         QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
         QVERIFY(gauge()->isVisible());
         QCOMPARE(gauge()->maximum(), 3);
         QCOMPARE(gauge()->value(), 3);
+        if (!rightDigest) {
+            // A file that does not match is not kept, and nothing is offered to install.
+            const QStringList refused = before
+                + QStringList {QString(),
+                    dutch
+                        ? QStringLiteral("Het gedownloade bestand komt niet overeen met de gepubliceerde controlesom.")
+                        : QStringLiteral("The downloaded file does not match its published checksum.")};
+            QCOMPARE(form.memoLines(), refused);
+            QVERIFY(button("BtnDownload")->isVisible());
+            QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+            save(QStringLiteral("refused.png"));
+            checked = true;
+            form.close();
+            return;
+        }
         const QStringList done = dutch ? QStringList {"", "kalvento230a.exe is met succes gedownload",
                                      "Klik \"Installeer\" om het progamma te installeren"}
                                        : QStringList {"", "kalvento230a.exe has been succesfully downloaded",
@@ -301,30 +317,19 @@ void TestVersionsForm::downloadAndInstall()
         save(QStringLiteral("downloaded.png"));
 
         QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
-        const QString started = dutch ? QStringLiteral("De installatie van Kalventoa wordt gestart.")
-                                      : QStringLiteral("The installation of Kalventoa is started.");
         QStringList expected = done;
-        expected << QString() << started;
-        if (rightDigest) {
-            expected << (dutch ? QStringLiteral("De installatie van Kalventoa is gestart.")
-                               : QStringLiteral("The installation of Kalventoa has started."));
-            QCOMPARE(form.memoLines(), expected);
-            QVERIFY(!form.isVisible());
-        } else {
-            expected << (dutch ? QStringLiteral("Installatie is mislukt.") : QStringLiteral("Installation failed."))
-                     << (dutch ? QStringLiteral(
-                             "Het gedownloade bestand komt niet overeen met de gepubliceerde controlesom.")
-                               : QStringLiteral("The downloaded file does not match its published checksum."));
-            QCOMPARE(form.memoLines(), expected);
-            QVERIFY(form.isVisible());
-            save(QStringLiteral("refused.png"));
-            form.close();
-        }
+        expected << QString()
+                 << (dutch ? QStringLiteral("De installatie van Kalventoa wordt gestart.")
+                           : QStringLiteral("The installation of Kalventoa is started."))
+                 << (dutch ? QStringLiteral("De installatie van Kalventoa is gestart.")
+                           : QStringLiteral("The installation of Kalventoa has started."));
+        QCOMPARE(form.memoLines(), expected);
+        QVERIFY(!form.isVisible());
         checked = true;
     });
     form.InteractiveCheck(0, 0, 800, 600);
     QVERIFY(checked);
-    QVERIFY(form.check().downloaded());
+    QCOMPARE(form.check().downloaded(), rightDigest);
     if (rightDigest) {
         QCOMPARE(m_ended, 1);
         QTRY_COMPARE(readFile(argsFile()), QByteArray("/SP-\n/silent\n/noicons\n"));
@@ -334,6 +339,7 @@ void TestVersionsForm::downloadAndInstall()
         QTest::qWait(200);
         QVERIFY(!QFile::exists(argsFile()));
         QVERIFY(m_processes.terminated().isEmpty());
+        QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
@@ -347,7 +353,9 @@ void TestVersionsForm::failedDownloadChangesNothing()
         const QStringList before = form.memoLines();
         QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
         QCOMPARE(m_server->requests("kalvento230a.exe"), 1);
-        QCOMPARE(form.memoLines(), before);
+        const QStringList failed
+            = before + QStringList {QString(), QStringLiteral("The file was not downloaded correctly.")};
+        QCOMPARE(form.memoLines(), failed);
         QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
         QVERIFY(button("BtnDownload")->isVisible());
         QVERIFY(!form.check().downloaded());
@@ -381,7 +389,7 @@ void TestVersionsForm::closingStopsTheDownload()
     QVERIFY(!form.isVisible());
     QVERIFY(!form.check().downloaded());
     QVERIFY(!form.check().isDownloading());
-    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestVersionsForm::closeAfterOtherCheckDoesNotInstall()

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 class HttpTestServer : public QObject
 {
@@ -25,13 +26,25 @@ public:
     // Successive requests of `path` get the statuses in turn; the last one stays.
     void serve(const QByteArray& path, const QByteArray& body, QList<int> statuses = {200})
     {
-        m_resources[path] = {body, statuses, false};
+        m_resources[path] = {body, statuses, false, 0, 0, {}};
         m_served[path] = 0;
     }
     // Sends the head and half the body of `path`, then nothing more until the client gives up.
     void serveStalling(const QByteArray& path, const QByteArray& body)
     {
-        m_resources[path] = {body, {200}, true};
+        m_resources[path] = {body, {200}, true, 0, 0, {}};
+        m_served[path] = 0;
+    }
+    // Sends the head of `path` (a length of `length` bytes), then one byte every `intervalMs`.
+    void serveTrickling(const QByteArray& path, qint64 length, int intervalMs)
+    {
+        m_resources[path] = {QByteArray(), {200}, false, length, intervalMs, {}};
+        m_served[path] = 0;
+    }
+    // Answers `path` with a redirect to `location`.
+    void serveRedirect(const QByteArray& path, const QByteArray& location)
+    {
+        m_resources[path] = {QByteArray(), {302}, false, 0, 0, location};
         m_served[path] = 0;
     }
     int requests(const QByteArray& path) const { return m_served.value(path); }
@@ -51,6 +64,9 @@ private:
         QByteArray body;
         QList<int> statuses;
         bool stalls = false;
+        qint64 trickleLength = 0;
+        int trickleMs = 0;
+        QByteArray location;
     };
 
     void accept()
@@ -78,6 +94,21 @@ private:
         QByteArray body = "not here";
         bool stalls = false;
         const auto it = m_resources.constFind(path);
+        if (it != m_resources.constEnd() && it->trickleMs > 0) {
+            m_served[path]++;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(it->trickleLength) + "\r\n\r\n");
+            auto* timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            timer->start(it->trickleMs);
+            return;
+        }
+        if (it != m_resources.constEnd() && !it->location.isEmpty()) {
+            m_served[path]++;
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + it->location
+                + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         if (it != m_resources.constEnd()) {
             stalls = it->stalls;
             const int n = m_served[path]++;

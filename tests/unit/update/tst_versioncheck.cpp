@@ -50,6 +50,8 @@ private slots:
     void downloadShowsProgress();
     void failedDownloads_data();
     void failedDownloads();
+    void hostileLists_data();
+    void hostileLists();
     void earlierInstallers_data();
     void earlierInstallers();
     void installerStartsOnlyWithItsDigest_data();
@@ -174,7 +176,7 @@ void TestVersionCheck::downloadShowsProgress()
     for (int i = 0; installer.size() < 300 * 1024; ++i)
         installer += QByteArray::number(i) + ' ';
     installer.resize(300 * 1024);
-    m_server->serve("versions.dat", listWith(programLine("kalvento230a.exe", "a", 300)));
+    m_server->serve("versions.dat", listWith(programLine("kalvento230a.exe", "a", 300, sha256Hex(installer))));
     m_server->serve("kalvento230a.exe", installer);
 
     auto check = makeCheck();
@@ -208,60 +210,157 @@ void TestVersionCheck::downloadShowsProgress()
 
 void TestVersionCheck::failedDownloads_data()
 {
+    QTest::addColumn<int>("kind"); // 0 served, 1 trickling, 2 redirected to another host
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("bytes");
-    QTest::newRow("not found") << 404 << 10000;
-    QTest::newRow("server error") << 500 << 10000;
-    QTest::newRow("one unit only") << 200 << 2047;
-    QTest::newRow("nothing") << 200 << 0;
+    QTest::addColumn<int>("listedKb");
+    QTest::addColumn<bool>("rightDigest");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("error");
+    const QString notDownloaded = QStringLiteral("The file was not downloaded correctly.");
+    QTest::newRow("not found") << 0 << 404 << 10000 << 10 << true << 1 << notDownloaded;
+    QTest::newRow("server error") << 0 << 500 << 10000 << 10 << true << 1 << notDownloaded;
+    QTest::newRow("one unit only") << 0 << 200 << 2047 << 10 << true << 1 << notDownloaded;
+    QTest::newRow("nothing") << 0 << 200 << 0 << 10 << true << 1 << notDownloaded;
+    QTest::newRow("wrong digest") << 0 << 200 << 10000 << 10 << false << 1
+                                  << "The downloaded file does not match its published checksum.";
+    QTest::newRow("listed too large") << 0 << 200 << 10000 << 2048 << true << 0
+                                      << "The installer is larger than 1 MB and is not downloaded.";
+    QTest::newRow("larger than listed and allowed")
+        << 0 << 200 << 1536 * 1024 << 10 << true << 1 << "The installer is larger than 1 MB; the download was stopped.";
+    QTest::newRow("trickling") << 1 << 200 << 10000 << 10 << true << 1
+                               << "The server delivers too slowly; the download was stopped.";
+    QTest::newRow("redirect to another host") << 2 << 302 << 10000 << 10 << true << 1 << notDownloaded;
 }
 
 void TestVersionCheck::failedDownloads()
 {
+    QFETCH(int, kind);
     QFETCH(int, status);
     QFETCH(int, bytes);
-    m_server->serve("versions.dat", listWith(programLine("kalvento230a.exe", "a", 10)));
-    m_server->serve("kalvento230a.exe", QByteArray(bytes, 'i'), {status});
+    QFETCH(int, listedKb);
+    QFETCH(bool, rightDigest);
+    QFETCH(int, requests);
+    QFETCH(QString, error);
+    const QByteArray body(bytes, 'i');
+    const QByteArray digest = sha256Hex(rightDigest ? body : body + "x");
+    m_server->serve("versions.dat", listWith(programLine("kalvento230a.exe", "a", listedKb, digest)));
+    if (kind == 1) {
+        m_server->serveTrickling("kalvento230a.exe", bytes, 50);
+    } else if (kind == 2) {
+        const QByteArray elsewhere
+            = m_server->address().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")).toUtf8();
+        m_server->serveRedirect("kalvento230a.exe", elsewhere + "other.exe");
+        m_server->serve("other.exe", body);
+    } else {
+        m_server->serve("kalvento230a.exe", body, {status});
+    }
     QVERIFY(QDir().mkpath(downloadsFolder()));
+    // A file of the user's by the listed name.
+    QVERIFY(writeFile(downloadsFolder() + QStringLiteral("kalvento230a.exe"), "mine"));
 
     auto check = makeCheck();
+    check->setMaxInstallerBytes(1024 * 1024);
+    check->setStallTimeout(300);
     QCOMPARE(check->CheckVersion(kName), 4);
     QVERIFY(!check->DownloadInstaller(check->downloadName(), check->checkedAddress()));
-    QCOMPARE(m_server->requests("kalvento230a.exe"), 1);
+    QCOMPARE(m_server->requests("kalvento230a.exe"), requests);
+    QCOMPARE(m_server->requests("other.exe"), 0);
     QVERIFY(!check->downloaded());
-    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files), QStringList());
+    QCOMPARE(check->downloadError(), error);
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {"kalvento230a.exe"});
+    QCOMPARE(readFile(downloadsFolder() + QStringLiteral("kalvento230a.exe")), QByteArray("mine"));
+}
+
+void TestVersionCheck::hostileLists_data()
+{
+    QTest::addColumn<int>("kind"); // 0 served, 1 trickling, 2 redirected
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<int>("code");
+    const QByteArray list = listWith(programLine("kalvento230a.exe", "a", 10));
+    QByteArray huge = list;
+    while (huge.size() <= 64 * 1024)
+        huge += "Other,other1.exe,a,1,0,nl,en\r\n";
+    QTest::newRow("huge list") << 0 << 200 << huge << 6;
+    QTest::newRow("trickling") << 1 << 200 << QByteArray() << 7;
+    QTest::newRow("not found") << 0 << 404 << list << 2;
+    QTest::newRow("redirect to another host") << 2 << 302 << QByteArray("localhost") << 2;
+    QTest::newRow("redirect on the same server") << 2 << 302 << QByteArray("127.0.0.1") << 4;
+}
+
+void TestVersionCheck::hostileLists()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, location);
+    QFETCH(int, code);
+    if (kind == 1) {
+        m_server->serveTrickling("versions.dat", 1024 * 1024, 50);
+    } else if (kind == 2) {
+        const QByteArray target
+            = m_server->address().replace(QStringLiteral("127.0.0.1"), QString::fromLatin1(location)).toUtf8();
+        m_server->serveRedirect("versions.dat", target + "real.dat");
+        m_server->serve("real.dat", listWith(programLine("kalvento230a.exe", "a", 10)));
+    } else {
+        m_server->serve("versions.dat", location, {status});
+    }
+
+    auto check = makeCheck();
+    check->setMaxListBytes(64 * 1024);
+    check->setCheckDeadline(800);
+    const int result = check->CheckVersion(kName);
+    QCOMPARE(result, code);
+    QCOMPARE(m_server->requests("real.dat"), code == 4 ? 1 : 0);
+    QVERIFY(!ResultLines(result, Language::English, check->versionText(), check->host()).isEmpty());
+    QVERIFY(!ResultLines(result, Language::Dutch, check->versionText(), check->host()).isEmpty());
 }
 
 void TestVersionCheck::earlierInstallers_data()
 {
     QTest::addColumn<QString>("downloadName");
     QTest::addColumn<bool>("inProgramFolder");
-    QTest::newRow("installer name") << "kalvento230a.exe" << true;
-    QTest::newRow("upper-case installer name") << "Kalvento3.exe" << true;
-    QTest::newRow("the program itself") << "kalvento" << false;
-    QTest::newRow("the companion") << "kalvento_sched" << false;
-    QTest::newRow("another product") << "agenda105.exe" << false;
+    QTest::addColumn<QStringList>("taken"); // more files of the user's in the Downloads folder
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("installer name") << "kalvento230a.exe" << true << QStringList() << "kalvento230a (1).exe";
+    QTest::newRow("upper-case installer name") << "Kalvento3.exe" << true << QStringList() << "Kalvento3 (1).exe";
+    QTest::newRow("the program itself") << "kalvento" << false << QStringList() << "kalvento (1)";
+    QTest::newRow("the companion") << "kalvento_sched" << false << QStringList() << "kalvento_sched (1)";
+    QTest::newRow("another product") << "agenda105.exe" << false << QStringList() << "agenda105 (1).exe";
+    QTest::newRow("a user's document") << "thesis9.pdf" << false << QStringList {"thesis9 (1).pdf"}
+                                       << "thesis9 (2).pdf";
 }
 
 void TestVersionCheck::earlierInstallers()
 {
     QFETCH(QString, downloadName);
     QFETCH(bool, inProgramFolder);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, savedAs);
     const QString oldName = QStringLiteral("Kalvento2.21.exe");
-    m_server->serve("versions.dat", listWith(programLine(downloadName.toUtf8(), "z", 3)));
-    m_server->serve(downloadName.toUtf8(), QByteArray(4096, 'n'));
+    const QByteArray installer(4096, 'n');
+    m_server->serve("versions.dat", listWith(programLine(downloadName.toUtf8(), "z", 3, sha256Hex(installer))));
+    m_server->serve(downloadName.toUtf8(), installer);
     QVERIFY(QDir().mkpath(downloadsFolder()));
     for (const QString& folder : {programFolder(), downloadsFolder()})
         for (const QString& name : {oldName, downloadName})
             QVERIFY(writeFile(folder + name, "earlier"));
+    for (const QString& name : taken)
+        QVERIFY(writeFile(downloadsFolder() + name, "mine"));
 
     auto check = makeCheck();
     QVERIFY(check->CheckVersion(kName) == 4 || check->CheckVersion(kName) == 0);
     QVERIFY(check->DownloadInstaller(downloadName, check->checkedAddress()));
     QVERIFY(!QFile::exists(programFolder() + oldName));
-    QVERIFY(!QFile::exists(downloadsFolder() + oldName));
     QCOMPARE(QFile::exists(programFolder() + downloadName), !inProgramFolder);
-    QCOMPARE(readFile(downloadsFolder() + downloadName), QByteArray(4096, 'n'));
+    // The user's files in the Downloads folder stay as they were.
+    QCOMPARE(readFile(downloadsFolder() + oldName), QByteArray("earlier"));
+    QCOMPARE(readFile(downloadsFolder() + downloadName), QByteArray("earlier"));
+    for (const QString& name : taken)
+        QCOMPARE(readFile(downloadsFolder() + name), QByteArray("mine"));
+    QCOMPARE(check->installerPath(), downloadsFolder() + savedAs);
+    QCOMPARE(readFile(downloadsFolder() + savedAs), installer);
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden).size(), taken.size() + 3);
 }
 
 void TestVersionCheck::installerStartsOnlyWithItsDigest_data()
