@@ -5,6 +5,7 @@
 #include "icons/Icons.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
 #include "support/MessageBox.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSessionManager>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +103,18 @@ int main(int argc, char** argv)
 
     Application kalvento(options, language);
     QObject::connect(&server, &InstanceServer::raiseRequested, &kalvento.mainForm(), &TMainForm::raiseRequested);
+    // Ended from outside (a logout, a service stop, kill): closed as by the exit button, saving first. A failed
+    // save keeps the window, as it does then; a second request ends the program without saving.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, &kalvento.mainForm(), [&kalvento] {
+        TMainForm& form = kalvento.mainForm();
+        // Still visible: the save failed, or a close of the user's own is under way and ends the program.
+        if (form.close() && !form.isVisible())
+            QCoreApplication::exit(0);
+    });
+    // The session manager asks before it ends the session: the changes are saved, the window stays.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &kalvento.mainForm(),
+        [&kalvento](QSessionManager&) { kalvento.mainForm().saveForEnd(); });
     kalvento.show();
     return app.exec();
 }

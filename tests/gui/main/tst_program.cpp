@@ -1,5 +1,5 @@
-// The real program: a second start, the start at login with nothing due, the benchmark option, and another
-// user who listens where an instance of ours used to.
+// The real program: a second start, the start at login with nothing due, the benchmark option, another
+// user who listens where an instance of ours used to, and an end from outside.
 #include "model/DataFile.h"
 #include "platform/SingleInstance.h"
 #include "support/Records.h"
@@ -106,6 +106,8 @@ private slots:
     void anotherUsersSocketStopsNothing_data();
     void anotherUsersSocketStopsNothing();
     void addIsRefusedWhileAWindowHoldsTheFolder();
+    void terminationSavesUnsavedChanges_data();
+    void terminationSavesUnsavedChanges();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
@@ -325,6 +327,59 @@ void TestProgram::addIsRefusedWhileAWindowHoldsTheFolder()
     QCOMPARE(window->state(), QProcess::Running);
     window->kill();
     window->waitForFinished(5000);
+}
+
+void TestProgram::terminationSavesUnsavedChanges_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestProgram::terminationSavesUnsavedChanges()
+{
+    QFETCH(int, signal);
+    // Folders of its own: the save changes the data file.
+    QTemporaryDir home;
+    const QString folder = home.filePath("data/Kalvento/");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(home.filePath("runtime")));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(home.filePath("tmp")));
+    // A one-time alert long past is dropped on load, which leaves a change to save.
+    AlertList list;
+    list.setGridRowCount(3);
+    list.setCell(AlertList::FirstDate, 1, "1-1-2000");
+    list.setCell(AlertList::When, 1, "O");
+    list.setCell(AlertList::Ahead, 1, "1");
+    list.setCell(AlertList::Message, 1, "Expired");
+    list.setCell(AlertList::FirstDate, 2, "1-1-2099");
+    list.setCell(AlertList::When, 2, "O");
+    list.setCell(AlertList::Ahead, 2, "1");
+    list.setCell(AlertList::Message, 2, "Far away");
+    QVERIFY(writeDataFile(folder + "KalventoE.dat", list, englishDates("d-M-yyyy")));
+    const QByteArray before = readFile(folder + "KalventoE.dat");
+
+    QProcessEnvironment env = environment();
+    env.insert("HOME", home.path());
+    env.insert("TMPDIR", home.filePath("tmp"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    QProcess* window = program({});
+    window->setProcessEnvironment(env);
+    window->start();
+    QVERIFY(window->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
+
+    QCOMPARE(::kill(pid_t(window->processId()), signal), 0);
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window->exitCode(), 0);
+    QCOMPARE(readFile(folder + "KalventoE!.dat"), before);
+    QCOMPARE(readFile(folder + "KalventoE.dat").size(), DataFile::kRecordSize);
+    QVERIFY(QFile::exists(home.filePath("config/Kalvento/Kalvento.ini")));
+    QVERIFY(!QFile::exists(folder + ".Kalvento.lock"));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
