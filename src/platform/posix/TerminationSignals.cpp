@@ -34,7 +34,7 @@ TerminationSignals::TerminationSignals(QObject* parent)
 {
     if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -59,7 +59,6 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::readPending()
 {
     char bytes[16];
-    while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(s_pipe[0], bytes, sizeof bytes) > 0) { }
     emit requested();
 }

@@ -108,12 +108,15 @@ private slots:
     void addIsRefusedWhileAWindowHoldsTheFolder();
     void terminationSavesUnsavedChanges_data();
     void terminationSavesUnsavedChanges();
+    void secondTerminationEndsAfterAFailedSave();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
     QProcessEnvironment environment() const;
     QProcess* program(const QStringList& arguments);
     void writeData(const QByteArray& bytes);
+    // The window started over a data file whose load leaves a change to save, in folders of the home.
+    QProcess* windowOverAnExpiredAlert(const QTemporaryDir& home);
 
     QTemporaryDir m_dir;
     QString m_programFolder;
@@ -336,16 +339,13 @@ void TestProgram::terminationSavesUnsavedChanges_data()
     QTest::newRow("SIGHUP") << SIGHUP;
 }
 
-void TestProgram::terminationSavesUnsavedChanges()
+QProcess* TestProgram::windowOverAnExpiredAlert(const QTemporaryDir& home)
 {
-    QFETCH(int, signal);
-    // Folders of its own: the save changes the data file.
-    QTemporaryDir home;
     const QString folder = home.filePath("data/Kalvento/");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QDir().mkpath(home.filePath("runtime")));
+    QDir().mkpath(folder);
+    QDir().mkpath(home.filePath("runtime"));
     QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(home.filePath("tmp")));
+    QDir().mkpath(home.filePath("tmp"));
     // A one-time alert long past is dropped on load, which leaves a change to save.
     AlertList list;
     list.setGridRowCount(3);
@@ -357,8 +357,8 @@ void TestProgram::terminationSavesUnsavedChanges()
     list.setCell(AlertList::When, 2, "O");
     list.setCell(AlertList::Ahead, 2, "1");
     list.setCell(AlertList::Message, 2, "Far away");
-    QVERIFY(writeDataFile(folder + "KalventoE.dat", list, englishDates("d-M-yyyy")));
-    const QByteArray before = readFile(folder + "KalventoE.dat");
+    if (!writeDataFile(folder + "KalventoE.dat", list, englishDates("d-M-yyyy")))
+        return nullptr;
 
     QProcessEnvironment env = environment();
     env.insert("HOME", home.path());
@@ -369,8 +369,21 @@ void TestProgram::terminationSavesUnsavedChanges()
     QProcess* window = program({});
     window->setProcessEnvironment(env);
     window->start();
-    QVERIFY(window->waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
+    // The lock is taken in the same step as the load, before the program reads any signal.
+    if (!window->waitForStarted(10000)
+        || !QTest::qWaitFor([&] { return QFile::exists(folder + ".Kalvento.lock"); }, 10000))
+        return nullptr;
+    return window;
+}
+
+void TestProgram::terminationSavesUnsavedChanges()
+{
+    QFETCH(int, signal);
+    QTemporaryDir home;
+    const QString folder = home.filePath("data/Kalvento/");
+    QProcess* window = windowOverAnExpiredAlert(home);
+    QVERIFY(window);
+    const QByteArray before = readFile(folder + "KalventoE.dat");
 
     QCOMPARE(::kill(pid_t(window->processId()), signal), 0);
     QVERIFY(window->waitForFinished(10000));
@@ -380,6 +393,25 @@ void TestProgram::terminationSavesUnsavedChanges()
     QCOMPARE(readFile(folder + "KalventoE.dat").size(), DataFile::kRecordSize);
     QVERIFY(QFile::exists(home.filePath("config/Kalvento/Kalvento.ini")));
     QVERIFY(!QFile::exists(folder + ".Kalvento.lock"));
+}
+
+// A save that fails keeps the window, as a failed close does; the next request ends it without saving.
+void TestProgram::secondTerminationEndsAfterAFailedSave()
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("data/Kalvento/");
+    // The name of the previous version is taken by a folder that cannot be replaced.
+    QVERIFY(QDir().mkpath(folder + "KalventoE!.dat/in the way"));
+    QProcess* window = windowOverAnExpiredAlert(home);
+    QVERIFY(window);
+    const QByteArray before = readFile(folder + "KalventoE.dat");
+
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(!window->waitForFinished(1000));
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(folder + "KalventoE.dat"), before);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
