@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
     Process::ignoreFileSizeSignal();
 
     KalventoApplication app(argc, argv);
+    // Installed before anything can ask a question; what comes before the window is answered once it shows.
+    TerminationSignals termination;
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
 
@@ -104,17 +107,30 @@ int main(int argc, char** argv)
     Application kalvento(options, language);
     QObject::connect(&server, &InstanceServer::raiseRequested, &kalvento.mainForm(), &TMainForm::raiseRequested);
     // Ended from outside (a logout, a service stop, kill): closed as by the exit button, saving first. A failed
-    // save keeps the window, as it does then; a second request ends the program without saving.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, &kalvento.mainForm(), [&kalvento] {
+    // save keeps the window, as it does then; a second request ends the program without saving. While a dialog
+    // or question of the window is open the close waits for it: it could run a save inside one under way.
+    QTimer endWhenNoDialog;
+    endWhenNoDialog.setInterval(250);
+    const auto endFromOutside = [&kalvento, &endWhenNoDialog] {
+        if (QApplication::activeModalWidget()) {
+            endWhenNoDialog.start();
+            return;
+        }
+        endWhenNoDialog.stop();
         TMainForm& form = kalvento.mainForm();
-        // Still visible: the save failed, or a close of the user's own is under way and ends the program.
         if (form.close() && !form.isVisible())
             QCoreApplication::exit(0);
+    };
+    QObject::connect(&termination, &TerminationSignals::requested, &kalvento.mainForm(), endFromOutside);
+    QObject::connect(&endWhenNoDialog, &QTimer::timeout, &kalvento.mainForm(), endFromOutside);
+    if (termination.wasRequested())
+        QMetaObject::invokeMethod(&kalvento.mainForm(), endFromOutside, Qt::QueuedConnection);
+    // The session manager asks before it ends the session: the changes are saved, the window stays. Not while a
+    // dialog is open, for the same reason.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &kalvento.mainForm(), [&kalvento](QSessionManager&) {
+        if (!QApplication::activeModalWidget())
+            kalvento.mainForm().saveForEnd();
     });
-    // The session manager asks before it ends the session: the changes are saved, the window stays.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &kalvento.mainForm(),
-        [&kalvento](QSessionManager&) { kalvento.mainForm().saveForEnd(); });
     kalvento.show();
     return app.exec();
 }

@@ -19,6 +19,8 @@ public:
 
     // False when the handlers could not be installed: then the signals end the process as before.
     bool isInstalled() const { return m_notifier != nullptr; }
+    // Whether requested() was emitted: a request may come before anything is connected.
+    bool wasRequested() const { return m_requested; }
 
 signals:
     void requested();
@@ -27,4 +29,5 @@ private:
     void readPending();
 
     QSocketNotifier* m_notifier = nullptr;
+    bool m_requested = false;
 };

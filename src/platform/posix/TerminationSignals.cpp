@@ -60,5 +60,6 @@ void TerminationSignals::readPending()
 {
     char bytes[16];
     while (::read(s_pipe[0], bytes, sizeof bytes) > 0) { }
+    m_requested = true;
     emit requested();
 }

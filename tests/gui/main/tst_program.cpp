@@ -109,6 +109,7 @@ private slots:
     void terminationSavesUnsavedChanges_data();
     void terminationSavesUnsavedChanges();
     void secondTerminationEndsAfterAFailedSave();
+    void terminationWaitsForAnOpenQuestion();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
@@ -116,7 +117,7 @@ private:
     QProcess* program(const QStringList& arguments);
     void writeData(const QByteArray& bytes);
     // The window started over a data file whose load leaves a change to save, in folders of the home.
-    QProcess* windowOverAnExpiredAlert(const QTemporaryDir& home);
+    QProcess* windowOverAnExpiredAlert(const QTemporaryDir& home, const QString& programFolder = {});
 
     QTemporaryDir m_dir;
     QString m_programFolder;
@@ -339,7 +340,7 @@ void TestProgram::terminationSavesUnsavedChanges_data()
     QTest::newRow("SIGHUP") << SIGHUP;
 }
 
-QProcess* TestProgram::windowOverAnExpiredAlert(const QTemporaryDir& home)
+QProcess* TestProgram::windowOverAnExpiredAlert(const QTemporaryDir& home, const QString& programFolder)
 {
     const QString folder = home.filePath("data/Kalvento/");
     QDir().mkpath(folder);
@@ -368,10 +369,12 @@ QProcess* TestProgram::windowOverAnExpiredAlert(const QTemporaryDir& home)
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     QProcess* window = program({});
     window->setProcessEnvironment(env);
+    if (!programFolder.isEmpty())
+        window->setProgram(programFolder + "kalvento");
     window->start();
-    // The lock is taken in the same step as the load, before the program reads any signal.
+    // It listens there once it handles the requests to end.
     if (!window->waitForStarted(10000)
-        || !QTest::qWaitFor([&] { return QFile::exists(folder + ".Kalvento.lock"); }, 10000))
+        || !QTest::qWaitFor([&] { return QFile::exists(home.filePath("runtime/Kalvento")); }, 10000))
         return nullptr;
     return window;
 }
@@ -383,6 +386,8 @@ void TestProgram::terminationSavesUnsavedChanges()
     const QString folder = home.filePath("data/Kalvento/");
     QProcess* window = windowOverAnExpiredAlert(home);
     QVERIFY(window);
+    // The lock is taken in the same step as the load, before the program reads any request.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
     const QByteArray before = readFile(folder + "KalventoE.dat");
 
     QCOMPARE(::kill(pid_t(window->processId()), signal), 0);
@@ -403,6 +408,30 @@ void TestProgram::secondTerminationEndsAfterAFailedSave()
     // The name of the previous version is taken by a folder that cannot be replaced.
     QVERIFY(QDir().mkpath(folder + "KalventoE!.dat/in the way"));
     QProcess* window = windowOverAnExpiredAlert(home);
+    QVERIFY(window);
+    // The lock is taken in the same step as the load, before the program reads any request.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
+    const QByteArray before = readFile(folder + "KalventoE.dat");
+
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(!window->waitForFinished(1000));
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(folder + "KalventoE.dat"), before);
+}
+
+// The start reports a missing help file and waits for an answer: a request to end waits with it, a second one
+// ends the program.
+void TestProgram::terminationWaitsForAnOpenQuestion()
+{
+    QTemporaryDir home;
+    const QString programFolder = home.filePath("bin/");
+    QVERIFY(QDir().mkpath(programFolder));
+    QVERIFY(QFile::copy(m_programFolder + "kalvento", programFolder + "kalvento"));
+    QVERIFY(QFile::copy(m_programFolder + "KalventoE.trn", programFolder + "KalventoE.trn"));
+    const QString folder = home.filePath("data/Kalvento/");
+    QProcess* window = windowOverAnExpiredAlert(home, programFolder);
     QVERIFY(window);
     const QByteArray before = readFile(folder + "KalventoE.dat");
 
