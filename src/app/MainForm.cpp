@@ -370,18 +370,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     stopShutOff();
     // A save that fails keeps the window open: closing would lose the changes.
-    if (m_speedSave->isEnabled() && !session().save()) {
+    if (!saveForEnd()) {
         event->ignore();
         return;
     }
-    Settings& s = m_core.settings;
-    const QRect frame = frameGeometry();
-    s.top = frame.top();
-    s.left = frame.left();
-    s.height = height();
-    s.width = width();
-    if (!StoreSettings(m_core.store, s))
-        MessageBox::critical(this, Product::kName, settingsWriteError(m_core.store));
     m_core.help.closeHelp();
     if (m_messageForm)
         m_messageForm->hide();
@@ -541,6 +533,21 @@ void TMainForm::provideUpdateCheck(
 void TMainForm::SpeedExitClick()
 {
     close();
+}
+
+bool TMainForm::saveForEnd()
+{
+    if (m_speedSave->isEnabled() && !session().save())
+        return false;
+    Settings& s = m_core.settings;
+    const QRect frame = frameGeometry();
+    s.top = frame.top();
+    s.left = frame.left();
+    s.height = height();
+    s.width = width();
+    if (!StoreSettings(m_core.store, s))
+        MessageBox::critical(this, Product::kName, settingsWriteError(m_core.store));
+    return true;
 }
 
 void TMainForm::PauzeBtnClick()

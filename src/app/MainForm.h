@@ -95,6 +95,8 @@ public:
     void SpeedUpdateClick();
     void AboutClick();
     void SpeedExitClick();
+    // What closing keeps, without closing: the unsaved changes and the settings. False when the save failed.
+    bool saveForEnd();
     void HelpClick();
     void PauzeBtnClick();
     void TimerTimer();

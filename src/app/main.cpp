@@ -5,6 +5,7 @@
 #include "icons/Icons.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
 #include "support/MessageBox.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +78,8 @@ int main(int argc, char** argv)
     Process::ignoreFileSizeSignal();
 
     KalventoApplication app(argc, argv);
+    // Installed before anything can ask a question; what comes before the window is answered once it shows.
+    TerminationSignals termination;
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
 
@@ -101,6 +106,31 @@ int main(int argc, char** argv)
 
     Application kalvento(options, language);
     QObject::connect(&server, &InstanceServer::raiseRequested, &kalvento.mainForm(), &TMainForm::raiseRequested);
+    // Ended from outside (a logout, a service stop, kill): closed as by the exit button, saving first. A failed
+    // save keeps the window, as it does then; a second request ends the program without saving. While a dialog
+    // or question of the window is open the close waits for it: it could run a save inside one under way.
+    QTimer endWhenNoDialog;
+    endWhenNoDialog.setInterval(250);
+    const auto endFromOutside = [&kalvento, &endWhenNoDialog] {
+        if (QApplication::activeModalWidget()) {
+            endWhenNoDialog.start();
+            return;
+        }
+        endWhenNoDialog.stop();
+        TMainForm& form = kalvento.mainForm();
+        if (form.close() && !form.isVisible())
+            QCoreApplication::exit(0);
+    };
+    QObject::connect(&termination, &TerminationSignals::requested, &kalvento.mainForm(), endFromOutside);
+    QObject::connect(&endWhenNoDialog, &QTimer::timeout, &kalvento.mainForm(), endFromOutside);
+    if (termination.wasRequested())
+        QMetaObject::invokeMethod(&kalvento.mainForm(), endFromOutside, Qt::QueuedConnection);
+    // The session manager asks before it ends the session: the changes are saved, the window stays. Not while a
+    // dialog is open, for the same reason.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &kalvento.mainForm(), [&kalvento](QSessionManager&) {
+        if (!QApplication::activeModalWidget())
+            kalvento.mainForm().saveForEnd();
+    });
     kalvento.show();
     return app.exec();
 }

@@ -136,6 +136,7 @@ private slots:
     void rightClickShowsHelpTopics();
     void f1ShowsTheTopicOfTheFocus();
     void closingSavesUnsavedChanges();
+    void savingForTheSessionEndKeepsTheWindow();
     void secondWindowOnTheFolderEnds();
     void closingAsksBeforeSavingOverAChangedFile_data();
     void closingAsksBeforeSavingOverAChangedFile();
@@ -434,6 +435,26 @@ void TestMainForm::closingSavesUnsavedChanges()
     QVERIFY(QFileInfo::exists(run.dataFolder + "KalventoE.csv"));
     QCOMPARE(run.help.closed, 1);
     QCOMPARE(run.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
+}
+
+// The session manager's request before a logout: what closing saves, while the window runs on.
+void TestMainForm::savingForTheSessionEndKeepsTheWindow()
+{
+    Run run;
+    run.writeAlerts({{-60, "O", 1, "expired"}, {1, "O", 5, "tomorrow"}});
+    const QByteArray before = readFile(run.dataFile());
+    run.start();
+    QVERIFY(run.show());
+    QVERIFY(run.session.hasUnsavedChanges());
+
+    QVERIFY(run.form->saveForEnd());
+    QVERIFY(run.form->isVisible());
+    QVERIFY(!run.session.hasUnsavedChanges());
+    QVERIFY(!run.find<QToolButton>("SpeedSave")->isEnabled());
+    QCOMPARE(readFile(run.dataFolder + "KalventoE!.dat"), before);
+    QCOMPARE(readFile(run.dataFile()).size(), 369);
+    QCOMPARE(run.store.value(QStringLiteral("FileName")).toString(), QStringLiteral("KalventoE.dat"));
+    QCOMPARE(run.help.closed, 0);
 }
 
 void TestMainForm::secondWindowOnTheFolderEnds()

@@ -1,5 +1,5 @@
-// The real program: a second start, the start at login with nothing due, the benchmark option, and another
-// user who listens where an instance of ours used to.
+// The real program: a second start, the start at login with nothing due, the benchmark option, another
+// user who listens where an instance of ours used to, and an end from outside.
 #include "model/DataFile.h"
 #include "platform/SingleInstance.h"
 #include "support/Records.h"
@@ -106,12 +106,18 @@ private slots:
     void anotherUsersSocketStopsNothing_data();
     void anotherUsersSocketStopsNothing();
     void addIsRefusedWhileAWindowHoldsTheFolder();
+    void terminationSavesUnsavedChanges_data();
+    void terminationSavesUnsavedChanges();
+    void secondTerminationEndsAfterAFailedSave();
+    void terminationWaitsForAnOpenQuestion();
 
 private:
     // A program folder of its own (with help files) and a home of its own.
     QProcessEnvironment environment() const;
     QProcess* program(const QStringList& arguments);
     void writeData(const QByteArray& bytes);
+    // The window started over a data file whose load leaves a change to save, in folders of the home.
+    QProcess* windowOverAnExpiredAlert(const QTemporaryDir& home, const QString& programFolder = {});
 
     QTemporaryDir m_dir;
     QString m_programFolder;
@@ -325,6 +331,116 @@ void TestProgram::addIsRefusedWhileAWindowHoldsTheFolder()
     QCOMPARE(window->state(), QProcess::Running);
     window->kill();
     window->waitForFinished(5000);
+}
+
+void TestProgram::terminationSavesUnsavedChanges_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+QProcess* TestProgram::windowOverAnExpiredAlert(const QTemporaryDir& home, const QString& programFolder)
+{
+    const QString folder = home.filePath("data/Kalvento/");
+    QDir().mkpath(folder);
+    QDir().mkpath(home.filePath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(home.filePath("tmp"));
+    // A one-time alert long past is dropped on load, which leaves a change to save.
+    AlertList list;
+    list.setGridRowCount(3);
+    list.setCell(AlertList::FirstDate, 1, "1-1-2000");
+    list.setCell(AlertList::When, 1, "O");
+    list.setCell(AlertList::Ahead, 1, "1");
+    list.setCell(AlertList::Message, 1, "Expired");
+    list.setCell(AlertList::FirstDate, 2, "1-1-2099");
+    list.setCell(AlertList::When, 2, "O");
+    list.setCell(AlertList::Ahead, 2, "1");
+    list.setCell(AlertList::Message, 2, "Far away");
+    if (!writeDataFile(folder + "KalventoE.dat", list, englishDates("d-M-yyyy")))
+        return nullptr;
+
+    QProcessEnvironment env = environment();
+    env.insert("HOME", home.path());
+    env.insert("TMPDIR", home.filePath("tmp"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    QProcess* window = program({});
+    window->setProcessEnvironment(env);
+    if (!programFolder.isEmpty())
+        window->setProgram(programFolder + "kalvento");
+    window->start();
+    // It listens there once it handles the requests to end.
+    if (!window->waitForStarted(10000)
+        || !QTest::qWaitFor([&] { return QFile::exists(home.filePath("runtime/Kalvento")); }, 10000))
+        return nullptr;
+    return window;
+}
+
+void TestProgram::terminationSavesUnsavedChanges()
+{
+    QFETCH(int, signal);
+    QTemporaryDir home;
+    const QString folder = home.filePath("data/Kalvento/");
+    QProcess* window = windowOverAnExpiredAlert(home);
+    QVERIFY(window);
+    // The lock is taken in the same step as the load, before the program reads any request.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
+    const QByteArray before = readFile(folder + "KalventoE.dat");
+
+    QCOMPARE(::kill(pid_t(window->processId()), signal), 0);
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window->exitCode(), 0);
+    QCOMPARE(readFile(folder + "KalventoE!.dat"), before);
+    QCOMPARE(readFile(folder + "KalventoE.dat").size(), DataFile::kRecordSize);
+    QVERIFY(QFile::exists(home.filePath("config/Kalvento/Kalvento.ini")));
+    QVERIFY(!QFile::exists(folder + ".Kalvento.lock"));
+}
+
+// A save that fails keeps the window, as a failed close does; the next request ends it without saving.
+void TestProgram::secondTerminationEndsAfterAFailedSave()
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("data/Kalvento/");
+    // The name of the previous version is taken by a folder that cannot be replaced.
+    QVERIFY(QDir().mkpath(folder + "KalventoE!.dat/in the way"));
+    QProcess* window = windowOverAnExpiredAlert(home);
+    QVERIFY(window);
+    // The lock is taken in the same step as the load, before the program reads any request.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + ".Kalvento.lock"), 10000);
+    const QByteArray before = readFile(folder + "KalventoE.dat");
+
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(!window->waitForFinished(1000));
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(folder + "KalventoE.dat"), before);
+}
+
+// The start reports a missing help file and waits for an answer: a request to end waits with it, a second one
+// ends the program.
+void TestProgram::terminationWaitsForAnOpenQuestion()
+{
+    QTemporaryDir home;
+    const QString programFolder = home.filePath("bin/");
+    QVERIFY(QDir().mkpath(programFolder));
+    QVERIFY(QFile::copy(m_programFolder + "kalvento", programFolder + "kalvento"));
+    QVERIFY(QFile::copy(m_programFolder + "KalventoE.trn", programFolder + "KalventoE.trn"));
+    const QString folder = home.filePath("data/Kalvento/");
+    QProcess* window = windowOverAnExpiredAlert(home, programFolder);
+    QVERIFY(window);
+    const QByteArray before = readFile(folder + "KalventoE.dat");
+
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(!window->waitForFinished(1000));
+    QCOMPARE(::kill(pid_t(window->processId()), SIGTERM), 0);
+    QVERIFY(window->waitForFinished(10000));
+    QCOMPARE(window->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(folder + "KalventoE.dat"), before);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)
