@@ -1,27 +1,20 @@
 #include "session/SaveTransaction.h"
 
+#include "platform/NewFile.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QThread>
 #include <filesystem>
 
 bool FileOps::write(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // commit() misses a failure to write the bytes still buffered (a full disk) and would put a
-    // cut file in place; an explicit flush reports it.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // A new file only: a link or a file planted under the name is never written through.
+    return NewFile::write(path, bytes) == 0;
 }
 
 bool FileOps::rename(const QString& from, const QString& to)
@@ -64,14 +57,26 @@ bool SaveTransaction::stage(const QString& fileName, const QByteArray& bytes)
 {
     const QString final = m_folder + fileName;
     // Unique to this save, so that two writers never share a staging file.
-    const QString temp = m_folder + QLatin1Char('.') + fileName + QStringLiteral(".new-")
-        + QString::number(QRandomGenerator::global()->generate64(), 16);
-    // Creating and writing are tried once more after a failure.
-    if (!m_ops.write(temp, bytes) && !m_ops.write(temp, bytes)) {
-        m_ops.remove(temp);
-        m_error = QStringLiteral("Unable to write to %1").arg(final);
-        return false;
+    const auto stagingName = [&] {
+        return m_folder + QLatin1Char('.') + fileName + QStringLiteral(".new-")
+            + QString::number(QRandomGenerator::global()->generate64(), 16);
+    };
+    QString temp = stagingName();
+    // Creating and writing are tried once more after a failure, under a fresh name.
+    if (!m_ops.write(temp, bytes)) {
+        const QString first = temp;
+        temp = stagingName();
+        if (!m_ops.write(temp, bytes)) {
+            m_ops.remove(first);
+            m_ops.remove(temp);
+            m_error = QStringLiteral("Unable to write to %1").arg(final);
+            return false;
+        }
     }
+    // The new file keeps the mode of the one it replaces.
+    const QFileInfo old(final);
+    if (old.isFile())
+        QFile::setPermissions(temp, old.permissions());
     m_staged.emplace_back(temp, final);
     return true;
 }
