@@ -55,10 +55,12 @@ SaveTransaction::~SaveTransaction()
 
 bool SaveTransaction::stage(const QString& fileName, const QByteArray& bytes)
 {
-    const QString final = m_folder + fileName;
+    const QString final = linkTarget(m_folder + fileName);
+    const QString folder = QFileInfo(final).path() + QLatin1Char('/');
+    const QString name = QFileInfo(final).fileName();
     // Unique to this save, so that two writers never share a staging file.
     const auto stagingName = [&] {
-        return m_folder + QLatin1Char('.') + fileName + QStringLiteral(".new-")
+        return folder + QLatin1Char('.') + name + QStringLiteral(".new-")
             + QString::number(QRandomGenerator::global()->generate64(), 16);
     };
     QString temp = stagingName();
@@ -79,6 +81,16 @@ bool SaveTransaction::stage(const QString& fileName, const QByteArray& bytes)
         QFile::setPermissions(temp, old.permissions());
     m_staged.emplace_back(temp, final);
     return true;
+}
+
+// A file kept elsewhere through a link is saved where the link leads, its copies beside it.
+QString SaveTransaction::linkTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() || !QFileInfo(target).isFile() ? path : target;
 }
 
 void SaveTransaction::rotate(const QString& base, const QString& extension)
@@ -182,10 +194,17 @@ bool SaveTransaction::commit()
     }
     bool ok = true;
     QHash<QString, QString> oldContent; // a file about to be replaced -> another name of its content
-    for (const auto& [base, ext] : m_rotations) {
-        const QString current = m_folder + base + ext;
-        const QString previous = m_folder + base + QStringLiteral("!") + ext;
-        const QString older = m_folder + base + QStringLiteral("!!") + ext;
+    for (const auto& [givenBase, ext] : m_rotations) {
+        QString folder = m_folder;
+        QString base = givenBase;
+        const QString target = linkTarget(m_folder + base + ext);
+        if (target != m_folder + base + ext && target.endsWith(ext, Qt::CaseInsensitive)) {
+            folder = QFileInfo(target).path() + QLatin1Char('/');
+            base = QFileInfo(target).fileName().chopped(ext.size());
+        }
+        const QString current = folder + base + ext;
+        const QString previous = folder + base + QStringLiteral("!") + ext;
+        const QString older = folder + base + QStringLiteral("!!") + ext;
         if (ok && m_ops.exists(older))
             ok = moveAside(older);
         if (ok && m_ops.exists(previous))

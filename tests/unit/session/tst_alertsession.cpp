@@ -78,6 +78,7 @@ private slots:
     void droppedOnceAlertMarksUnsaved();
     void threeSavesKeepTwoOlderCopies();
     void plantedLinksAndModes();
+    void linkedDataFileStaysALink();
     void savingAnOlderCopyBringsItBack();
     void nothingToSave();
     void badDateAbortsBeforeAnyFileChanges();
@@ -257,6 +258,29 @@ void TestAlertSession::plantedLinksAndModes()
     QVERIFY(!data.isSymLink());
     QVERIFY(f.bytes(QStringLiteral("KalventoE.dat")).contains("new"));
     QCOMPARE(data.permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
+}
+
+void TestAlertSession::linkedDataFileStaysALink()
+{
+    Fixture f;
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("KalventoE.dat"));
+    const QByteArray old = record("EY", QDate(2027, 1, 1), "current");
+    QVERIFY(TestSupport::writeFile(target, old));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link(target, f.path(QStringLiteral("KalventoE.dat"))));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.isLoaded());
+    f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
+    f.session.markChanged();
+    QVERIFY(f.session.save());
+    QVERIFY(f.ui.errors.isEmpty());
+    const QFileInfo link(f.path(QStringLiteral("KalventoE.dat")));
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+    QVERIFY(TestSupport::readFile(target).contains("new"));
+    QCOMPARE(TestSupport::readFile(synced.filePath(QStringLiteral("KalventoE!.dat"))), old);
+    QCOMPARE(QFileInfo(target).permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
 }
 
 void TestAlertSession::savingAnOlderCopyBringsItBack()
