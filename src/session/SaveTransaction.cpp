@@ -170,12 +170,21 @@ void SaveTransaction::removeLeftovers()
         // Staged by a save that was killed: a writer of the folder holds its lock, so no other save is running.
         prefixes.push_back(name + QStringLiteral(".new-"));
     }
-    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        for (const QString& prefix : prefixes) {
-            if (name.startsWith(prefix)) {
-                m_ops.remove(m_folder + name);
-                break;
+    // A file saved through a link leaves its leftovers in the target's folder.
+    QStringList folders {m_folder};
+    for (const auto& staged : m_staged) {
+        const QString folder = QFileInfo(staged.second).path() + QLatin1Char('/');
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString& folder : folders) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            for (const QString& prefix : prefixes) {
+                if (name.startsWith(prefix)) {
+                    m_ops.remove(folder + name);
+                    break;
+                }
             }
         }
     }

@@ -269,6 +269,8 @@ void TestAlertSession::linkedDataFileStaysALink()
     QVERIFY(TestSupport::writeFile(target, old));
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
     QVERIFY(QFile::link(target, f.path(QStringLiteral("KalventoE.dat"))));
+    // Staged there by a save that was killed.
+    QVERIFY(TestSupport::writeFile(synced.filePath(QStringLiteral(".KalventoE.dat.new-dead")), "cut"));
     f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
     QVERIFY(f.session.isLoaded());
     f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
@@ -280,6 +282,7 @@ void TestAlertSession::linkedDataFileStaysALink()
     QCOMPARE(link.canonicalFilePath(), QFileInfo(target).canonicalFilePath());
     QVERIFY(TestSupport::readFile(target).contains("new"));
     QCOMPARE(TestSupport::readFile(synced.filePath(QStringLiteral("KalventoE!.dat"))), old);
+    QVERIFY(!QFileInfo::exists(synced.filePath(QStringLiteral(".KalventoE.dat.new-dead"))));
     QCOMPARE(QFileInfo(target).permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
 }
 
