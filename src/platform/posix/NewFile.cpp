@@ -40,7 +40,8 @@ int write(const QString& path, const QByteArray& bytes, int mode)
 
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_mode & 07777);
