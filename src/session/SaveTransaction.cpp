@@ -1,27 +1,20 @@
 #include "session/SaveTransaction.h"
 
+#include "platform/NewFile.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QThread>
 #include <filesystem>
 
 bool FileOps::write(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // commit() misses a failure to write the bytes still buffered (a full disk) and would put a
-    // cut file in place; an explicit flush reports it.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // A new file only: a link or a file planted under the name is never written through.
+    return NewFile::write(path, bytes) == 0;
 }
 
 bool FileOps::rename(const QString& from, const QString& to)
@@ -62,18 +55,42 @@ SaveTransaction::~SaveTransaction()
 
 bool SaveTransaction::stage(const QString& fileName, const QByteArray& bytes)
 {
-    const QString final = m_folder + fileName;
+    const QString final = linkTarget(m_folder + fileName);
+    const QString folder = QFileInfo(final).path() + QLatin1Char('/');
+    const QString name = QFileInfo(final).fileName();
     // Unique to this save, so that two writers never share a staging file.
-    const QString temp = m_folder + QLatin1Char('.') + fileName + QStringLiteral(".new-")
-        + QString::number(QRandomGenerator::global()->generate64(), 16);
-    // Creating and writing are tried once more after a failure.
-    if (!m_ops.write(temp, bytes) && !m_ops.write(temp, bytes)) {
-        m_ops.remove(temp);
-        m_error = QStringLiteral("Unable to write to %1").arg(final);
-        return false;
+    const auto stagingName = [&] {
+        return folder + QLatin1Char('.') + name + QStringLiteral(".new-")
+            + QString::number(QRandomGenerator::global()->generate64(), 16);
+    };
+    QString temp = stagingName();
+    // Creating and writing are tried once more after a failure, under a fresh name.
+    if (!m_ops.write(temp, bytes)) {
+        const QString first = temp;
+        temp = stagingName();
+        if (!m_ops.write(temp, bytes)) {
+            m_ops.remove(first);
+            m_ops.remove(temp);
+            m_error = QStringLiteral("Unable to write to %1").arg(final);
+            return false;
+        }
     }
+    // The new file keeps the mode of the one it replaces.
+    const QFileInfo old(final);
+    if (old.isFile())
+        QFile::setPermissions(temp, old.permissions());
     m_staged.emplace_back(temp, final);
     return true;
+}
+
+// A file kept elsewhere through a link is saved where the link leads, its copies beside it.
+QString SaveTransaction::linkTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() || !QFileInfo(target).isFile() ? path : target;
 }
 
 void SaveTransaction::rotate(const QString& base, const QString& extension)
@@ -153,12 +170,21 @@ void SaveTransaction::removeLeftovers()
         // Staged by a save that was killed: a writer of the folder holds its lock, so no other save is running.
         prefixes.push_back(name + QStringLiteral(".new-"));
     }
-    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        for (const QString& prefix : prefixes) {
-            if (name.startsWith(prefix)) {
-                m_ops.remove(m_folder + name);
-                break;
+    // A file saved through a link leaves its leftovers in the target's folder.
+    QStringList folders {m_folder};
+    for (const auto& staged : m_staged) {
+        const QString folder = QFileInfo(staged.second).path() + QLatin1Char('/');
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString& folder : folders) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            for (const QString& prefix : prefixes) {
+                if (name.startsWith(prefix)) {
+                    m_ops.remove(folder + name);
+                    break;
+                }
             }
         }
     }
@@ -177,10 +203,17 @@ bool SaveTransaction::commit()
     }
     bool ok = true;
     QHash<QString, QString> oldContent; // a file about to be replaced -> another name of its content
-    for (const auto& [base, ext] : m_rotations) {
-        const QString current = m_folder + base + ext;
-        const QString previous = m_folder + base + QStringLiteral("!") + ext;
-        const QString older = m_folder + base + QStringLiteral("!!") + ext;
+    for (const auto& [givenBase, ext] : m_rotations) {
+        QString folder = m_folder;
+        QString base = givenBase;
+        const QString target = linkTarget(m_folder + base + ext);
+        if (target != m_folder + base + ext && target.endsWith(ext, Qt::CaseInsensitive)) {
+            folder = QFileInfo(target).path() + QLatin1Char('/');
+            base = QFileInfo(target).fileName().chopped(ext.size());
+        }
+        const QString current = folder + base + ext;
+        const QString previous = folder + base + QStringLiteral("!") + ext;
+        const QString older = folder + base + QStringLiteral("!!") + ext;
         if (ok && m_ops.exists(older))
             ok = moveAside(older);
         if (ok && m_ops.exists(previous))

@@ -41,6 +41,7 @@ public:
     QString error() const { return m_error; }
 
 private:
+    static QString linkTarget(const QString& path);
     struct Step
     {
         // Moved: renamed from -> to. Linked: `to` made a second name of `from`. Replaced: the

@@ -2,6 +2,7 @@
 
 #include "platform/FileTimes.h"
 #include "platform/FolderPath.h"
+#include "platform/NewFile.h"
 #include "platform/Volumes.h"
 #include "support/SystemFacts.h"
 
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
 
@@ -54,21 +56,30 @@ int copyContents(const QString& source, const QString& destination, bool failIfE
     }
     const fs::path from = toPath(source);
     const fs::path to = toPath(destination);
-    fs::path temp = to;
-    temp.replace_filename("." + to.filename().string() + ".kalvento-copy");
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return static_cast<int>(std::errc::permission_denied);
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return static_cast<int>(std::errc::io_error);
+    in.close();
 
+    // Created new under a name of its own, so that nothing planted there is written through.
+    const QString temp = dst.absolutePath() + QStringLiteral("/.") + dst.fileName()
+        + QStringLiteral(".kalvento-copy-") + QString::number(QRandomGenerator::global()->generate64(), 16);
+    const int written = NewFile::write(temp, bytes, NewFile::modeOf(source));
+    if (written != 0)
+        return written;
     std::error_code ec;
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
+    {
         std::error_code ignored;
         const fs::file_time_type when = fs::last_write_time(from, ignored);
         if (!ignored)
-            fs::last_write_time(temp, when, ignored);
-        fs::rename(temp, to, ec);
+            fs::last_write_time(toPath(temp), when, ignored);
+        fs::rename(toPath(temp), to, ec);
     }
     if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        QFile::remove(temp);
         return ec.value() != 0 ? ec.value() : static_cast<int>(std::errc::io_error);
     }
     return 0;
@@ -157,6 +168,12 @@ void copyNewer(const QString& sourceFolder, const QString& destinationFolder, co
     const DriveKinds kinds = SystemFacts::current().DaylightActive ? driveKinds(from, to) : DriveKinds {};
     for (const QString& name : names) {
         const QString source = from + name;
+        // A link in the source folder is not followed: it could lead anywhere.
+        if (QFileInfo(source).isSymLink()) {
+            if (report)
+                report->append(source + QStringLiteral(" Not copied (a link)"));
+            continue;
+        }
         switch (copyIfNewer(source, to + name, kinds)) {
         case NewerResult::Skipped:
             break;

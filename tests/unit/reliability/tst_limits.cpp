@@ -7,6 +7,8 @@
 #include "engine/PhraseFile.h"
 #include "platform/Win1252.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,7 @@ private slots:
     void dataFileIsAFolder_data();
     void dataFileIsAFolder();
     void dataFolderMissing();
+    void linkedDataFileThroughTheCommandLine();
     void garbageSettings_data();
     void garbageSettings();
     void megabytePhraseTable();
@@ -240,6 +243,23 @@ void TestLimits::dataFileIsAFolder()
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err, QStringLiteral("kalvento-cli: The file KalventoE.dat cannot be read.\n"));
     }
+}
+
+void TestLimits::linkedDataFileThroughTheCommandLine()
+{
+    QTemporaryDir dir;
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("KalventoE.dat"));
+    QVERIFY(TestSupport::writeFile(target, records(2, "a")));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link = dir.filePath(QStringLiteral("KalventoE.dat"));
+    QVERIFY(QFile::link(target, link));
+    const CliResult r = cliAdd(link, QStringLiteral("through the link"));
+    QCOMPARE(r.status, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(TestSupport::readFile(target).contains("through the link"));
+    QCOMPARE(TestSupport::readFile(synced.filePath(QStringLiteral("KalventoE!.dat"))), records(2, "a"));
+    QCOMPARE(QFileInfo(target).permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
 }
 
 void TestLimits::dataFolderMissing()

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,12 +24,17 @@ public:
     bool failWrites = false;
     bool noLinks = false;
     int renames = 0;
+    // When set, a link to this file is planted under every other staging name before the write.
+    QString plantLinksTo;
+    int writes = 0;
     bool link(const QString& existing, const QString& newName) override
     {
         return !noLinks && FileOps::link(existing, newName);
     }
     bool write(const QString& path, const QByteArray& bytes) override
     {
+        if (!plantLinksTo.isEmpty() && writes++ % 2 == 0)
+            QFile::link(plantLinksTo, path);
         return !failWrites && FileOps::write(path, bytes);
     }
     bool rename(const QString& from, const QString& to) override
@@ -71,6 +77,8 @@ private slots:
     void saveWritesTheWordOrderInForce();
     void droppedOnceAlertMarksUnsaved();
     void threeSavesKeepTwoOlderCopies();
+    void plantedLinksAndModes();
+    void linkedDataFileStaysALink();
     void savingAnOlderCopyBringsItBack();
     void nothingToSave();
     void badDateAbortsBeforeAnyFileChanges();
@@ -227,6 +235,55 @@ void TestAlertSession::threeSavesKeepTwoOlderCopies()
             "KalventoE.dat", "KalventoE.trn"}));
     QCOMPARE(f.bytes(QStringLiteral("KalventoE.csv")),
         QByteArray("Kalvento,version 2.21c;1-1-2027;EY;0;False;0;;third;\r\n"));
+}
+
+void TestAlertSession::plantedLinksAndModes()
+{
+    Fixture f;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    QVERIFY(TestSupport::writeFile(outside, "keep"));
+    f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "current"));
+    QVERIFY(QFile::setPermissions(f.path(QStringLiteral("KalventoE.dat")), QFile::ReadOwner | QFile::WriteOwner));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
+    FailingOps ops;
+    ops.plantLinksTo = outside;
+    f.session.setFileOps(&ops);
+    f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
+    f.session.markChanged();
+    QVERIFY(f.session.save());
+    QVERIFY(ops.writes >= 4);
+    QCOMPARE(TestSupport::readFile(outside), QByteArray("keep"));
+    const QFileInfo data(f.path(QStringLiteral("KalventoE.dat")));
+    QVERIFY(!data.isSymLink());
+    QVERIFY(f.bytes(QStringLiteral("KalventoE.dat")).contains("new"));
+    QCOMPARE(data.permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
+}
+
+void TestAlertSession::linkedDataFileStaysALink()
+{
+    Fixture f;
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("KalventoE.dat"));
+    const QByteArray old = record("EY", QDate(2027, 1, 1), "current");
+    QVERIFY(TestSupport::writeFile(target, old));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link(target, f.path(QStringLiteral("KalventoE.dat"))));
+    // Staged there by a save that was killed.
+    QVERIFY(TestSupport::writeFile(synced.filePath(QStringLiteral(".KalventoE.dat.new-dead")), "cut"));
+    f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
+    QVERIFY(f.session.isLoaded());
+    f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
+    f.session.markChanged();
+    QVERIFY(f.session.save());
+    QVERIFY(f.ui.errors.isEmpty());
+    const QFileInfo link(f.path(QStringLiteral("KalventoE.dat")));
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+    QVERIFY(TestSupport::readFile(target).contains("new"));
+    QCOMPARE(TestSupport::readFile(synced.filePath(QStringLiteral("KalventoE!.dat"))), old);
+    QVERIFY(!QFileInfo::exists(synced.filePath(QStringLiteral(".KalventoE.dat.new-dead"))));
+    QCOMPARE(QFileInfo(target).permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
 }
 
 void TestAlertSession::savingAnOlderCopyBringsItBack()

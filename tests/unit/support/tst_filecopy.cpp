@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void copyAllFiles();
     void copyFileKeepDateRefusals();
     void reportLines();
+    void linksAreNotFollowed();
     void copyFileByNameMakesFolders();
     void makeFolderAndEnter();
     void deleteFileByName();
@@ -275,6 +277,32 @@ void TestFileCopy::reportLines()
     QStringList expected {QStringLiteral("earlier"), good, bad + QStringLiteral(" Not copied (error %1)").arg(EISDIR)};
     expected.sort();
     QCOMPARE(report, expected);
+}
+
+void TestFileCopy::linksAreNotFollowed()
+{
+    const QString outside = makeFile(QStringLiteral("outside.txt"), "keep", kOlder);
+    const QString source = makeFile(QStringLiteral("fixed/src/a.dat"), "new", kSummerNoon);
+    QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner));
+    // A link planted where a copy once staged its bytes, and one in the source folder.
+    QVERIFY(QDir().mkpath(path(QStringLiteral("usb/dst"))));
+    QVERIFY(QFile::link(outside, path(QStringLiteral("usb/dst/.a.dat.kalvento-copy"))));
+    const QString linked = path(QStringLiteral("fixed/src/b.dat"));
+    QVERIFY(QFile::link(outside, linked));
+
+    QStringList copied;
+    QStringList report;
+    CopyNewerFilesReport(
+        path(QStringLiteral("fixed/src/")), path(QStringLiteral("usb/dst/")), QStringLiteral("dat"), copied, report);
+    QCOMPARE(copied, QStringList {source});
+    report.sort();
+    QCOMPARE(report, (QStringList {source, linked + QStringLiteral(" Not copied (a link)")}));
+    QCOMPARE(TestSupport::readFile(outside), QByteArray("keep"));
+    const QFileInfo copy(path(QStringLiteral("usb/dst/a.dat")));
+    QVERIFY(!copy.isSymLink());
+    QCOMPARE(TestSupport::readFile(copy.filePath()), QByteArray("new"));
+    QCOMPARE(copy.permissions() & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("usb/dst/b.dat"))));
 }
 
 void TestFileCopy::copyFileByNameMakesFolders()
