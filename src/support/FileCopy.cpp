@@ -65,8 +65,8 @@ int copyContents(const QString& source, const QString& destination, bool failIfE
     in.close();
 
     // Created new under a name of its own, so that nothing planted there is written through.
-    const QString temp = dst.absolutePath() + QStringLiteral("/.") + dst.fileName()
-        + QStringLiteral(".kalvento-copy-") + QString::number(QRandomGenerator::global()->generate64(), 16);
+    const QString temp = dst.absolutePath() + QStringLiteral("/.") + dst.fileName() + QStringLiteral(".kalvento-copy-")
+        + QString::number(QRandomGenerator::global()->generate64(), 16);
     const int written = NewFile::write(temp, bytes, NewFile::modeOf(source));
     if (written != 0)
         return written;
