@@ -423,10 +423,6 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             if (c.isEmpty() || c.size() > 6 || !std::all_of(c.begin(), c.end(), isAsciiHexDigit))
                 throw UsageError {QStringLiteral("--colour must be up to six hexadecimal digits BBGGRR")};
         }
-        if (env.programRunning && env.programRunning()) {
-            output.err += "kalvento-cli: Kalvento is running; add the alert there, or close it first\n";
-            return 1;
-        }
     }
 
     AlertList list(env.language);

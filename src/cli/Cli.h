@@ -23,7 +23,6 @@ struct CliEnvironment
     QString localePattern;
     bool useSystemLocale = true;
     bool stdoutIsTerminal = false;
-    std::function<bool()> programRunning;
     std::function<QString()> defaultDataFolder;
     // Null: the real file operations.
     FileOps* fileOps = nullptr;

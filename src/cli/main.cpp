@@ -1,7 +1,6 @@
 // kalvento-cli: prints the due alerts in a terminal.
 #include "cli/Cli.h"
 #include "platform/Process.h"
-#include "platform/SingleInstance.h"
 #include "session/SaveTransaction.h"
 
 #include <QStandardPaths>
@@ -57,7 +56,6 @@ int main(int argc, char** argv)
     CliEnvironment env;
     env.settings = &settings;
     env.language = LanguageDetect::fromEnvironment();
-    env.programRunning = [] { return isInstanceRunning(); };
     env.stdoutIsTerminal = Process::stdoutIsTerminal();
     env.defaultDataFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");

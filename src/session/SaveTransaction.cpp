@@ -75,10 +75,9 @@ bool SaveTransaction::stage(const QString& fileName, const QByteArray& bytes)
             return false;
         }
     }
-    // The new file keeps the mode of the one it replaces.
-    const QFileInfo old(final);
-    if (old.isFile())
-        QFile::setPermissions(temp, old.permissions());
+    // The new file keeps the mode of the one it replaces; it was the owner's alone until now.
+    const int mode = NewFile::modeOf(final);
+    NewFile::setMode(temp, mode >= 0 ? mode : NewFile::defaultMode());
     m_staged.emplace_back(temp, final);
     return true;
 }

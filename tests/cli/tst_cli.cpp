@@ -1,6 +1,7 @@
 // kalvento-cli: due, list and add, in process and as the real program.
 #include "cli/Cli.h"
 #include "platform/DateValue.h"
+#include "platform/FolderLock.h"
 #include "support/Records.h"
 #include "support/TestSupport.h"
 
@@ -81,14 +82,12 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     MemorySettingsStore m_settings;
-    bool m_running = false;
 };
 
 void TestCli::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_settings = MemorySettingsStore();
-    m_running = false;
     const QByteArray file = rawRecord(QDate(2026, 12, 8), "O", 0, false, 0, "pay taxes")
         + rawRecord(QDate(2020, 12, 4), "EY", 10, false, 0xFF, "birthday of \xC9lise")
         + rawRecord(QDate(2026, 1, 1), "EM", 31, false, 0, "rent");
@@ -103,7 +102,6 @@ Run TestCli::run(const QStringList& args, Language language)
     env.now = TestSupport::at(2026, 12, 7, 9);
     env.useSystemLocale = false;
     env.localePattern = QStringLiteral("d-M-yyyy");
-    env.programRunning = [this] { return m_running; };
     env.defaultDataFolder = [this] { return m_dir->path() + QStringLiteral("/default/"); };
     CliOutput output;
     const int status = runCli(args, env, output);
@@ -350,7 +348,10 @@ void TestCli::addRejects()
 {
     QFETCH(QStringList, args);
     QFETCH(bool, running);
-    m_running = running;
+    // A window of another runtime folder holds the data folder.
+    FolderLock window;
+    if (running)
+        QVERIFY(window.acquire(QFileInfo(data("alerts.dat")).absolutePath(), FolderLock::Role::Window, 0));
     const QByteArray before = TestSupport::readFile(data("alerts.dat"));
     const Run r = run(QStringList {"add", "--data", data("alerts.dat")} + args);
     QTEST(r.status, "status");
