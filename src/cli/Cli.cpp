@@ -159,12 +159,18 @@ bool isAsciiHexDigit(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
-// Whether every day of a year, in the short date format, reads back as that day: the list keeps its
-// dates as text and every command reads them.
+// Whether dates in the short date format read back as themselves: the list keeps its dates as text and
+// every command reads them. Every month's first and last day and a week of days cover every month and day
+// name and days and months of one and two digits.
 bool readsBack(const LocaleDates& dates, Language language)
 {
     const DateText parser(dates, language);
-    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+    QList<QDate> days;
+    for (int day = 1; day <= 7; ++day)
+        days << QDate(2026, 1, day);
+    for (int month = 1; month <= 12; ++month)
+        days << QDate(2026, month, 1) << QDate(2026, month, 1).addMonths(1).addDays(-1);
+    for (const QDate& d : days) {
         try {
             if (parser.ParseDateText(dates.formatShort(d)) != DateValue::fromDate(d))
                 return false;

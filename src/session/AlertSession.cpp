@@ -143,8 +143,8 @@ void AlertSession::load(const QString& folder, const QString& name)
     }
     // Read-only: a file that may not be written is still one the user wants to see. Only a regular file is
     // read, without waiting on it and up to a size no data file reaches.
-    QByteArray bytes;
-    const RegularFile::Result read = RegularFile::read(path, kDataFileCap, bytes);
+    QFile data;
+    const RegularFile::Result read = RegularFile::open(path, kDataFileCap, data);
     if (read != RegularFile::Result::Read) {
         const bool nl = m_p.language == Language::Dutch;
         QString text;
@@ -159,8 +159,10 @@ void AlertSession::load(const QString& folder, const QString& name)
         emit notice(text.arg(fileName), 3000);
         return;
     }
-    QBuffer file(&bytes);
-    file.open(QIODevice::ReadOnly);
+    // A file of no bytes is read as one.
+    QBuffer none;
+    none.open(QIODevice::ReadOnly);
+    QIODevice& file = data.isOpen() ? static_cast<QIODevice&>(data) : none;
 
     DataFile::LoadOptions options;
     options.defaultDaysAhead = m_p.settings.daysAhead;

@@ -9,10 +9,12 @@
 
 namespace RegularFile {
 
-Result read(const QString& path, qint64 cap, QByteArray& bytes)
+namespace {
+
+// Opens without blocking and checks kind and size; on Read, `fd` is open and `size` its size.
+Result openChecked(const QString& path, qint64 cap, int& fd, qint64& size)
 {
-    bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Unreadable;
     struct stat st
@@ -26,9 +28,41 @@ Result read(const QString& path, qint64 cap, QByteArray& bytes)
         result = Result::TooLarge;
     if (result != Result::Read) {
         ::close(fd);
+        fd = -1;
+    }
+    size = st.st_size;
+    return result;
+}
+
+} // namespace
+
+Result open(const QString& path, qint64 cap, QFile& file)
+{
+    int fd = -1;
+    qint64 size = 0;
+    const Result result = openChecked(path, cap, fd, size);
+    if (result != Result::Read)
+        return result;
+    if (size == 0) {
+        ::close(fd);
         return result;
     }
-    bytes.resize(qsizetype(st.st_size));
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Result::Unreadable;
+    }
+    return result;
+}
+
+Result read(const QString& path, qint64 cap, QByteArray& bytes)
+{
+    bytes.clear();
+    int fd = -1;
+    qint64 size = 0;
+    Result result = openChecked(path, cap, fd, size);
+    if (result != Result::Read)
+        return result;
+    bytes.resize(qsizetype(size));
     qint64 got = 0;
     for (;;) {
         // A file that grows while it is read is read up to the cap.
