@@ -64,6 +64,7 @@ TMainForm::TMainForm(const Core& core, QWidget* parent)
     AlertSession& session = m_core.session;
     connect(&session, &AlertSession::dataFileMissing, this, &TMainForm::SpeedReadClick);
     connect(&session, &AlertSession::notice, this, &TMainForm::showTimedNotice);
+    connect(&session, &AlertSession::restored, this, [this](const QString& text) { showTimedNotice(text, 8000); });
     connect(&session, &AlertSession::error, this, &TMainForm::showError);
     connect(&session, &AlertSession::information, this, &TMainForm::showInformation);
     connect(&session, &AlertSession::titleChanged, this, &QWidget::setWindowTitle);

@@ -436,6 +436,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     LineSink memo(colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal));
     AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
     CliReport ui(session, settings.dataFolder + settings.fileName);
+    // Said, and the command goes on with what was read.
+    QObject::connect(&session, &AlertSession::restored,
+        [&output](const QString& text) { output.err += "kalvento-cli: " + visible(text, true).toUtf8() + '\n'; });
     // add writes only through its save, due and list nothing.
     session.setWrites(
         command == QLatin1String("add") ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);

@@ -12,18 +12,19 @@ namespace {
 
 #ifdef KALVENTO_TEST_HOOKS
 // KALVENTO_CLI_STOP_AT=n stops the process (SIGSTOP) just before its n-th file operation, so that
-// tests can end a save there with SIGKILL.
+// tests can end a save there with SIGKILL; KALVENTO_CLI_NO_HARD_LINKS=1 makes link() fail as on FAT.
 class StoppingFileOps final : public FileOps
 {
 public:
-    explicit StoppingFileOps(int stopAt)
+    StoppingFileOps(int stopAt, bool hardLinks)
         : m_stopAt(stopAt)
+        , m_hardLinks(hardLinks)
     { }
     bool write(const QString& path, const QByteArray& bytes) override { return step() && FileOps::write(path, bytes); }
     bool rename(const QString& from, const QString& to) override { return step() && FileOps::rename(from, to); }
     bool link(const QString& existing, const QString& newName) override
     {
-        return step() && FileOps::link(existing, newName);
+        return step() && m_hardLinks && FileOps::link(existing, newName);
     }
     bool exists(const QString& path) override { return step() && FileOps::exists(path); }
     bool remove(const QString& path) override { return step() && FileOps::remove(path); }
@@ -36,6 +37,7 @@ private:
         return true;
     }
     int m_stopAt;
+    bool m_hardLinks;
     int m_steps = 0;
 };
 #endif
@@ -63,8 +65,10 @@ int main(int argc, char** argv)
 
 #ifdef KALVENTO_TEST_HOOKS
     std::unique_ptr<FileOps> stopping;
-    if (const int stopAt = qEnvironmentVariableIntValue("KALVENTO_CLI_STOP_AT"); stopAt > 0) {
-        stopping = std::make_unique<StoppingFileOps>(stopAt);
+    const int stopAt = qEnvironmentVariableIntValue("KALVENTO_CLI_STOP_AT");
+    const bool noHardLinks = qEnvironmentVariableIntValue("KALVENTO_CLI_NO_HARD_LINKS") == 1;
+    if (stopAt > 0 || noHardLinks) {
+        stopping = std::make_unique<StoppingFileOps>(stopAt, !noHardLinks);
         env.fileOps = stopping.get();
     }
 #endif

@@ -4,6 +4,7 @@
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
 #include "platform/FolderPath.h"
+#include "platform/NewFile.h"
 #include "platform/RegularFile.h"
 #include "platform/UserError.h"
 #include "product/Product.h"
@@ -137,14 +138,21 @@ void AlertSession::load(const QString& folder, const QString& name)
     storeFileName(fileName);
 
     const QString path = withTrailingSlash(folder) + fileName;
+    QString readPath = path;
     if (!QFileInfo::exists(path)) {
-        emit dataFileMissing();
-        return;
+        // A save killed where the file system has no hard links may have left the file only as its "!" copy.
+        const QString copy = withTrailingSlash(folder) + fileBase(fileName) + QStringLiteral("!.dat");
+        if (QFileInfo(path).isSymLink() || !QFileInfo(copy).isFile()
+            || !SaveTransaction::wasInterrupted(folder, fileBase(fileName), QStringLiteral(".dat"))) {
+            emit dataFileMissing();
+            return;
+        }
+        readPath = copy;
     }
     // Read-only: a file that may not be written is still one the user wants to see. Only a regular file is
     // read, without waiting on it and up to a size no data file reaches.
     QFile data;
-    const RegularFile::Result read = RegularFile::open(path, kDataFileCap, data);
+    const RegularFile::Result read = RegularFile::open(readPath, kDataFileCap, data);
     if (read != RegularFile::Result::Read) {
         const bool nl = m_p.language == Language::Dutch;
         QString text;
@@ -169,6 +177,8 @@ void AlertSession::load(const QString& folder, const QString& name)
     options.now = m_p.clock.nowValue();
     const DataFile::LoadResult result = DataFile::read(file, m_p.list, m_dateText, options);
     file.close();
+    if (readPath != path)
+        restoreFromCopy(readPath, path, result.status == DataFile::LoadResult::Status::Complete);
 
     setUnsavedChanges(result.status == DataFile::LoadResult::Status::Complete && result.droppedAny);
     m_loadedFolder = withTrailingSlash(folder);
@@ -178,6 +188,42 @@ void AlertSession::load(const QString& folder, const QString& name)
     emit titleChanged(titleFor(fileName));
     setLoaded(true);
     computeDue();
+}
+
+void AlertSession::restoreFromCopy(const QString& copy, const QString& path, bool complete)
+{
+    const bool nl = m_p.language == Language::Dutch;
+    const QString name = QFileInfo(path).fileName();
+    const QString copyName = QFileInfo(copy).fileName();
+    // Put back by the folder's writer only, and without the next save's clean-up: the leftovers show that
+    // save that "!" already holds the current state.
+    const bool writer = m_writes != Writes::Nothing && m_lock.isHeld()
+        && withTrailingSlash(m_lock.folder()) == withTrailingSlash(QFileInfo(path).path());
+    if (complete && writer) {
+        QFile file(copy);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        const QString temp = QFileInfo(path).path() + QStringLiteral("/.") + name + QStringLiteral(".new-restore");
+        ops().remove(temp);
+        const int mode = NewFile::modeOf(copy);
+        if (file.error() == QFileDevice::NoError && ops().write(temp, bytes)
+            && NewFile::setMode(temp, mode >= 0 ? mode : NewFile::defaultMode()) && ops().rename(temp, path)) {
+            emit restored(nl ? QStringLiteral("Het bestand %1 ontbrak na een onderbroken bewaring; het is hersteld uit "
+                                              "%2.")
+                                   .arg(name, copyName)
+                             : QStringLiteral("The file %1 was missing after an interrupted save; it was restored "
+                                              "from %2.")
+                                   .arg(name, copyName));
+            return;
+        }
+        ops().remove(temp);
+    }
+    emit restored(nl ? QStringLiteral("Het bestand %1 ontbreekt na een onderbroken bewaring; de kopie %2 wordt "
+                                      "getoond.")
+                           .arg(name, copyName)
+                     : QStringLiteral("The file %1 is missing after an interrupted save; its copy %2 is shown.")
+                           .arg(name, copyName));
 }
 
 QString AlertSession::phraseFilePath() const

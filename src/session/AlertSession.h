@@ -133,6 +133,8 @@ signals:
     // The data file to load is missing: whoever shows the session lets the user choose one.
     void dataFileMissing();
     void notice(const QString& text, int milliseconds);
+    // The data file was missing after an interrupted save and its "!" copy was read (and put back) instead.
+    void restored(const QString& text);
     void error(const QString& text);
     void information(const QString& text);
     void titleChanged(const QString& title);
@@ -152,6 +154,7 @@ private:
     QString dataTarget() const;
     QString phraseTarget() const;
     void setLoaded(bool on);
+    void restoreFromCopy(const QString& copy, const QString& path, bool complete);
     // Tells the user when the settings could not be written.
     void settingsStored(bool ok);
     // The phrase table file of the data folder; a failure is shown to the user.

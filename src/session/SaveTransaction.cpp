@@ -1,5 +1,7 @@
 #include "session/SaveTransaction.h"
 
+#include "platform/FileStamp.h"
+#include "platform/FolderPath.h"
 #include "platform/NewFile.h"
 
 #include <QDeadlineTimer>
@@ -9,6 +11,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 
 bool FileOps::write(const QString& path, const QByteArray& bytes)
@@ -123,6 +126,74 @@ bool SaveTransaction::link(const QString& existing, const QString& newName)
     return true;
 }
 
+// A second file of the same content: a hard link, or where the file system has none (FAT, exFAT, some
+// network shares) a copy written beside it and renamed in, so that `newName` is never there half written.
+bool SaveTransaction::duplicate(const QString& existing, const QString& newName)
+{
+    if (link(existing, newName))
+        return true;
+    QFile file(existing);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const QFileInfo info(existing);
+    const QString temp = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".copy-")
+        + QString::number(QRandomGenerator::global()->generate64(), 16);
+    if (!m_ops.write(temp, bytes)) {
+        m_ops.remove(temp);
+        return false;
+    }
+    const int mode = NewFile::modeOf(existing);
+    NewFile::setMode(temp, mode >= 0 ? mode : NewFile::defaultMode());
+    if (!m_ops.rename(temp, newName)) {
+        m_ops.remove(temp);
+        return false;
+    }
+    m_done.push_back({Step::Kind::Linked, existing, newName, {}});
+    return true;
+}
+
+bool SaveTransaction::sameContent(const QString& a, const QString& b)
+{
+    const FileStamp stampA = FileStamp::of(a);
+    const FileStamp stampB = FileStamp::of(b);
+    if (stampA.exists && stampA.device == stampB.device && stampA.inode == stampB.inode)
+        return true;
+    if (!stampA.exists || !stampB.exists || stampA.size != stampB.size)
+        return false;
+    QFile fileA(a), fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kPiece = 1 << 20;
+    while (!fileA.atEnd()) {
+        const QByteArray pieceA = fileA.read(kPiece);
+        if (pieceA.isEmpty() || pieceA != fileB.read(kPiece))
+            return false;
+    }
+    return fileB.atEnd();
+}
+
+bool SaveTransaction::wasInterrupted(
+    const QString& folder, const QString& base, const QString& extension, const QStringList& own)
+{
+    const QString name = QLatin1Char('.') + base + extension;
+    const QStringList prefixes {name + QStringLiteral(".new-"), name + QStringLiteral(".copy-"),
+        name + QStringLiteral(".old-"),
+        QLatin1Char('.') + base + QStringLiteral("!!") + extension + QStringLiteral(".old-")};
+    const QString dir = withTrailingSlash(folder);
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : names) {
+        // An older version staged under one fixed name.
+        const bool left = n == name + QStringLiteral(".new")
+            || std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return n.startsWith(p); });
+        if (left && !own.contains(dir + n))
+            return true;
+    }
+    return false;
+}
+
 QString SaveTransaction::asideName(const QString& path)
 {
     const QFileInfo info(path);
@@ -166,6 +237,7 @@ void SaveTransaction::removeLeftovers()
     for (const auto& staged : m_staged) {
         const QString name = QLatin1Char('.') + QFileInfo(staged.second).fileName();
         prefixes.push_back(name + QStringLiteral(".old-"));
+        prefixes.push_back(name + QStringLiteral(".copy-"));
         // Staged by a save that was killed: a writer of the folder holds its lock, so no other save is running.
         prefixes.push_back(name + QStringLiteral(".new-"));
     }
@@ -189,9 +261,9 @@ void SaveTransaction::removeLeftovers()
     }
 }
 
-// The current file of a rotation gets its "!" name as a second name (a hard link) and keeps its
-// own until the new file replaces it in one rename: at every moment the file is there, old or new.
-// Where the file system has no hard links, it is renamed, and is missing until the new one is in.
+// The current file of a rotation gets its "!" name as a second name (a hard link, else a copy) and keeps
+// its own until the new file replaces it in one rename: at every moment the file is there, old or new.
+// Only where even the copy fails is it renamed, and missing until the new one is in.
 bool SaveTransaction::commit()
 {
     if (!m_error.isEmpty())
@@ -202,7 +274,12 @@ bool SaveTransaction::commit()
     }
     bool ok = true;
     QHash<QString, QString> oldContent; // a file about to be replaced -> another name of its content
+    QStringList own;
+    for (const auto& staged : m_staged)
+        own.append(staged.first);
     for (const auto& [givenBase, ext] : m_rotations) {
+        if (!ok)
+            break;
         QString folder = m_folder;
         QString base = givenBase;
         const QString target = linkTarget(m_folder + base + ext);
@@ -213,12 +290,22 @@ bool SaveTransaction::commit()
         const QString current = folder + base + ext;
         const QString previous = folder + base + QStringLiteral("!") + ext;
         const QString older = folder + base + QStringLiteral("!!") + ext;
-        if (ok && m_ops.exists(older))
+        const bool hasCurrent = m_ops.exists(current);
+        const bool hasPrevious = m_ops.exists(previous);
+        // A save killed after its rotation left "!" holding the current state and "!!" the one before
+        // (or the current file only as "!"); killed between its two renames, "!" moved to "!!" already.
+        bool rotateOlder = true;
+        if (wasInterrupted(folder, base, ext, own)) {
+            if (hasPrevious && (!hasCurrent || sameContent(current, previous)))
+                continue;
+            rotateOlder = !(hasCurrent && !hasPrevious && m_ops.exists(older));
+        }
+        if (rotateOlder && m_ops.exists(older))
             ok = moveAside(older);
-        if (ok && m_ops.exists(previous))
+        if (ok && rotateOlder && hasPrevious)
             ok = move(previous, older);
-        if (ok && m_ops.exists(current)) {
-            if (link(current, previous))
+        if (ok && hasCurrent) {
+            if (duplicate(current, previous))
                 oldContent.insert(current, previous);
             else
                 ok = move(current, previous);
@@ -230,7 +317,7 @@ bool SaveTransaction::commit()
         QString old = oldContent.value(final);
         if (old.isEmpty() && m_ops.exists(final)) {
             const QString aside = asideName(final);
-            if (link(final, aside)) {
+            if (duplicate(final, aside)) {
                 m_aside.push_back(aside);
                 old = aside;
             } else {
@@ -265,11 +352,12 @@ void SaveTransaction::rollBack()
             m_ops.remove(it->to);
             break;
         case Step::Kind::Replaced:
-            // The new file goes back to its temporary name, the old content to its own.
-            if (m_ops.exists(it->to))
-                m_ops.rename(it->to, it->from);
-            if (!it->oldContent.isEmpty() && !m_ops.link(it->oldContent, it->to))
+            // The old content goes back in one rename over the new file, so that the name is never empty;
+            // a file that was not there before goes back to its temporary name.
+            if (!it->oldContent.isEmpty())
                 m_ops.rename(it->oldContent, it->to);
+            else if (m_ops.exists(it->to))
+                m_ops.rename(it->to, it->from);
             break;
         }
     }

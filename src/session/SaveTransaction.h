@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The file operations a save needs; tests replace them to make a step fail.
@@ -36,9 +37,15 @@ public:
     // Before the staged files go in place: base + "!!" + ext is dropped, base + "!" + ext becomes
     // the "!!" copy and base + ext the "!" copy.
     void rotate(const QString& base, const QString& extension);
-    // Carries out the rotations and puts the staged files in place; on failure undoes every step.
+    // Carries out the rotations and puts the staged files in place; on failure undoes every step. After a
+    // save of the folder that was killed halfway, the rotations it already made are not made a second time.
     bool commit();
     QString error() const { return m_error; }
+
+    // Whether a save of base + ext in `folder` was killed there: it left a staged, copied or moved-aside file
+    // (other than those named in `own`).
+    static bool wasInterrupted(
+        const QString& folder, const QString& base, const QString& extension, const QStringList& own = {});
 
 private:
     static QString linkTarget(const QString& path);
@@ -61,6 +68,8 @@ private:
     bool move(
         const QString& from, const QString& to, Step::Kind kind = Step::Kind::Moved, const QString& oldContent = {});
     bool link(const QString& existing, const QString& newName);
+    bool duplicate(const QString& existing, const QString& newName);
+    bool sameContent(const QString& a, const QString& b);
     static QString asideName(const QString& path);
     bool moveAside(const QString& path);
     void rollBack();

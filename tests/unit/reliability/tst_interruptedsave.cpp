@@ -1,7 +1,8 @@
 // Saves ended by SIGKILL: kalvento-cli add on a copy of a data folder, stopped before each of its
-// file operations in turn and killed there, then killed at random moments of its run. After every
-// kill the data file is there and holds the old or the new state, never a cut one; the state
-// before it is kept as the "!" copy; and the next save starts from what the kill left.
+// file operations in turn and killed there, then killed at random moments of its run; with hard
+// links and with link() failing as on FAT. After every kill the data file is there and holds the
+// old or the new state, never a cut one; and the next save keeps the two states before it as the
+// "!" and "!!" copies.
 #include "Session.h"
 
 #include <QDeadlineTimer>
@@ -62,16 +63,20 @@ QStringList hiddenFiles(const QString& folder)
 class CliChild
 {
 public:
-    CliChild(const QString& home, const QString& dataFile, int stopAt)
+    CliChild(const QString& home, const QString& dataFile, int stopAt, bool hardLinks,
+        const QList<QByteArray>& command = {"add", "--date", "2-2-2027", "--when", "EY", "--message", "new"},
+        const QString& outputs = {})
     {
-        m_args = {QByteArrayLiteral(KALVENTO_CLI_PATH), "add", "--data", QFile::encodeName(dataFile), "--date-format",
-            "d-M-yyyy", "--now", "2026-12-07T09:00", "--date", "2-2-2027", "--when", "EY", "--message", "new"};
+        m_args = {QByteArrayLiteral(KALVENTO_CLI_PATH), "--data", QFile::encodeName(dataFile), "--date-format",
+            "d-M-yyyy", "--now", "2026-12-07T09:00"};
+        m_args.append(command);
         for (char** e = environ; *e; ++e) {
             const QByteArray entry(*e);
-            if (!entry.startsWith("KALVENTO_CLI_STOP_AT=") && !entry.startsWith("XDG_CONFIG_HOME="))
+            if (!entry.startsWith("KALVENTO_CLI_") && !entry.startsWith("XDG_CONFIG_HOME="))
                 m_env << entry;
         }
-        m_env << "XDG_CONFIG_HOME=" + QFile::encodeName(home) << "KALVENTO_CLI_STOP_AT=" + QByteArray::number(stopAt);
+        m_env << "XDG_CONFIG_HOME=" + QFile::encodeName(home) << "KALVENTO_CLI_STOP_AT=" + QByteArray::number(stopAt)
+              << "KALVENTO_CLI_NO_HARD_LINKS=" + QByteArray(hardLinks ? "0" : "1");
         std::vector<char*> argv;
         for (QByteArray& a : m_args)
             argv.push_back(a.data());
@@ -82,8 +87,11 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // Thrown away, or kept in outputs + ".out" and ".err".
+        const QByteArray out = outputs.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(outputs + ".out");
+        const QByteArray err = outputs.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(outputs + ".err");
+        posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -128,9 +136,9 @@ private:
     bool m_done = false;
 };
 
-int runToEnd(const QString& home, const QString& dataFile)
+int runToEnd(const QString& home, const QString& dataFile, bool hardLinks)
 {
-    CliChild child(home, dataFile, 0);
+    CliChild child(home, dataFile, 0, hardLinks);
     if (!child.started() || child.waitStoppedOrEnded(20000))
         return -1;
     return child.exitCode();
@@ -144,13 +152,18 @@ class TestInterruptedSave : public QObject
 
 private slots:
     void initTestCase();
+    void stoppedAndKilledAtEveryFileStep_data();
     void stoppedAndKilledAtEveryFileStep();
+    void killedAtRandomMoments_data();
     void killedAtRandomMoments();
+    void dataFileLeftOnlyAsCopy_data();
+    void dataFileLeftOnlyAsCopy();
 
 private:
+    void hardLinkRows();
     // What a kill may leave; a failed check names the run.
     void checkKilled(const QString& folder, const QString& run);
-    void checkNextSave(const QString& folder, const QString& run);
+    void checkNextSave(const QString& folder, const QString& run, bool hardLinks);
     QString runFolder(const QString& name) const { return m_root.path() + '/' + name + '/'; }
 
     QTemporaryDir m_root;
@@ -160,6 +173,7 @@ private:
     qint64 m_runMs = 0;
     qint64 m_firstStepMs = 0;
     qint64 m_lastStepMs = 0;
+    bool m_fileSystemLinks = true;
 };
 
 void TestInterruptedSave::initTestCase()
@@ -180,8 +194,7 @@ void TestInterruptedSave::initTestCase()
     QVERIFY(writeFiles(probe, m_before));
     std::error_code ec;
     std::filesystem::create_hard_link((probe + "KalventoE.dat").toStdString(), (probe + "link").toStdString(), ec);
-    if (ec)
-        QSKIP("the file system has no hard links: the data file is missing for a moment of every save");
+    m_fileSystemLinks = !ec;
 
     QList<qint64> runs;
     for (int i = 0; i < 3; ++i) {
@@ -189,7 +202,7 @@ void TestInterruptedSave::initTestCase()
         QVERIFY(writeFiles(reference, m_before));
         QElapsedTimer t;
         t.start();
-        QCOMPARE(runToEnd(m_home, reference + "KalventoE.dat"), 0);
+        QCOMPARE(runToEnd(m_home, reference + "KalventoE.dat", m_fileSystemLinks), 0);
         runs << t.elapsed();
         m_after = readFiles(reference);
     }
@@ -207,7 +220,7 @@ void TestInterruptedSave::initTestCase()
             return false;
         QElapsedTimer t;
         t.start();
-        CliChild child(m_home, folder + "KalventoE.dat", step);
+        CliChild child(m_home, folder + "KalventoE.dat", step, m_fileSystemLinks);
         const bool stopped = child.waitStoppedOrEnded(20000);
         if (ms)
             *ms = t.elapsed();
@@ -252,26 +265,44 @@ void TestInterruptedSave::checkKilled(const QString& folder, const QString& run)
         oneOf("KalventoE.csv", {m_before.value("KalventoE.csv"), m_after.value("KalventoE.csv")}), qPrintable(run));
 }
 
-void TestInterruptedSave::checkNextSave(const QString& folder, const QString& run)
+void TestInterruptedSave::hardLinkRows()
+{
+    QTest::addColumn<bool>("hardLinks");
+    if (m_fileSystemLinks)
+        QTest::newRow("hard links") << true;
+    QTest::newRow("no hard links, as on FAT") << false;
+}
+
+void TestInterruptedSave::checkNextSave(const QString& folder, const QString& run, bool hardLinks)
 {
     const QByteArray left = TestSupport::readFile(folder + "KalventoE.dat");
-    QCOMPARE(runToEnd(m_home, folder + "KalventoE.dat"), 0);
+    QCOMPARE(runToEnd(m_home, folder + "KalventoE.dat", hardLinks), 0);
     const QByteArray added = m_after.value("KalventoE.dat").right(DataFile::kRecordSize);
     QVERIFY2(TestSupport::readFile(folder + "KalventoE.dat") == left + added, qPrintable(run));
     QVERIFY2(TestSupport::readFile(folder + "KalventoE!.dat") == left, qPrintable(run));
+    // The two states before this save, whatever the kill interrupted.
+    const QByteArray before
+        = left == m_after.value("KalventoE.dat") ? m_before.value("KalventoE.dat") : m_before.value("KalventoE!.dat");
+    QVERIFY2(TestSupport::readFile(folder + "KalventoE!!.dat") == before, qPrintable(run + ": !! lost"));
     // The words survive: the phrase table was never missing.
     QVERIFY2(TestSupport::readFile(folder + "KalventoE.trn").contains("Today=vandaag"), qPrintable(run));
     QVERIFY2(hiddenFiles(folder).isEmpty(), qPrintable(run + ": " + hiddenFiles(folder).join(' ')));
 }
 
+void TestInterruptedSave::stoppedAndKilledAtEveryFileStep_data()
+{
+    hardLinkRows();
+}
+
 void TestInterruptedSave::stoppedAndKilledAtEveryFileStep()
 {
+    QFETCH(bool, hardLinks);
     int steps = 0;
     for (int n = 1; n <= 200; ++n) {
         const QString run = QStringLiteral("stopped before file step %1").arg(n);
         const QString folder = runFolder(QStringLiteral("step%1").arg(n));
         QVERIFY(writeFiles(folder, m_before));
-        CliChild child(m_home, folder + "KalventoE.dat", n);
+        CliChild child(m_home, folder + "KalventoE.dat", n, hardLinks);
         QVERIFY(child.started());
         if (!child.waitStoppedOrEnded(20000)) {
             QVERIFY2(child.ended(), qPrintable(run + ": neither stopped nor ended"));
@@ -284,7 +315,7 @@ void TestInterruptedSave::stoppedAndKilledAtEveryFileStep()
         }
         child.killNow();
         checkKilled(folder, run);
-        checkNextSave(folder, run);
+        checkNextSave(folder, run, hardLinks);
         if (QTest::currentTestFailed())
             return;
     }
@@ -293,8 +324,14 @@ void TestInterruptedSave::stoppedAndKilledAtEveryFileStep()
     qInfo("killed before each of %d file steps", steps);
 }
 
+void TestInterruptedSave::killedAtRandomMoments_data()
+{
+    hardLinkRows();
+}
+
 void TestInterruptedSave::killedAtRandomMoments()
 {
+    QFETCH(bool, hardLinks);
     // Around the file steps of a run on its own.
     const qint64 from = m_firstStepMs * 9 / 10;
     const qint64 to = std::max(m_lastStepMs + 2, from + 5);
@@ -321,7 +358,7 @@ void TestInterruptedSave::killedAtRandomMoments()
         QElapsedTimer clock;
         clock.start();
         for (Run& r : runs)
-            r.child = std::make_unique<CliChild>(m_home, r.folder + "KalventoE.dat", 0);
+            r.child = std::make_unique<CliChild>(m_home, r.folder + "KalventoE.dat", 0, hardLinks);
         std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.killAtUs < b.killAtUs; });
         for (Run& r : runs) {
             const qint64 wait = r.killAtUs - clock.nsecsElapsed() / 1000;
@@ -349,6 +386,78 @@ void TestInterruptedSave::killedAtRandomMoments()
     qInfo("%d kills from %lld to %lld ms (a whole run: %lld ms) in %lld ms: %d before the save changed anything, "
           "%d within it, %d after it",
         kRuns, from, to, m_runMs, total.elapsed(), old, between, done);
+}
+
+// What a killed save left where the file system has no hard links and an older version renamed the data
+// file to its "!" name: the copy and a staged file, but no data file.
+void TestInterruptedSave::dataFileLeftOnlyAsCopy_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("leftover");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("due shows the copy") << QByteArray("due") << true << 0
+                                        << QByteArray("is missing after an interrupted save; its copy KalventoE!.dat "
+                                                      "is shown.\n");
+    QTest::newRow("add restores it") << QByteArray("add") << true << 0
+                                     << QByteArray("was missing after an interrupted save; it was restored from "
+                                                   "KalventoE!.dat.\n");
+    QTest::newRow("no save was interrupted")
+        << QByteArray("due") << false << 1 << QByteArray("cannot find the data file");
+}
+
+void TestInterruptedSave::dataFileLeftOnlyAsCopy()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, leftover);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, said);
+    const QString folder = runFolder(QStringLiteral("copy-") + QTest::currentDataTag());
+    Files left = m_before;
+    left.remove("KalventoE.dat");
+    left.insert("KalventoE!.dat", m_before.value("KalventoE.dat"));
+    left.insert("KalventoE!!.dat", m_before.value("KalventoE!.dat"));
+    QVERIFY(writeFiles(folder, left));
+    if (leftover)
+        QVERIFY(TestSupport::writeFile(folder + ".KalventoE.dat.new-5e1f", m_after.value("KalventoE.dat").left(700)));
+
+    QList<QByteArray> arguments {command};
+    if (command == "add")
+        arguments << "--date"
+                  << "2-2-2027"
+                  << "--when"
+                  << "EY"
+                  << "--message"
+                  << "new";
+    else
+        arguments << "--lines";
+    const QString outputs = folder + "run";
+    CliChild child(m_home, folder + "KalventoE.dat", 0, false, arguments, outputs);
+    QVERIFY(child.started());
+    QVERIFY(!child.waitStoppedOrEnded(20000));
+    QCOMPARE(child.exitCode(), exitCode);
+    const QByteArray err = TestSupport::readFile(outputs + ".err");
+    QVERIFY2(err.contains(said), err.constData());
+    QVERIFY2(err.count('\n') == 1, err.constData());
+
+    if (command == "due" && leftover) {
+        // What the copy shows, and nothing written.
+        const QString reference = runFolder(QStringLiteral("copy-reference"));
+        QVERIFY(writeFiles(reference, m_before));
+        CliChild shown(m_home, reference + "KalventoE.dat", 0, false, arguments, reference + "run");
+        QVERIFY(!shown.waitStoppedOrEnded(20000));
+        QCOMPARE(TestSupport::readFile(outputs + ".out"), TestSupport::readFile(reference + "run.out"));
+        QVERIFY(!TestSupport::readFile(outputs + ".out").isEmpty());
+        QCOMPARE(readFiles(folder), left);
+    }
+    if (command == "add") {
+        // Put back, then saved as one save after the interrupted one: both older states are kept.
+        const QByteArray added = m_after.value("KalventoE.dat").right(DataFile::kRecordSize);
+        QCOMPARE(TestSupport::readFile(folder + "KalventoE.dat"), m_before.value("KalventoE.dat") + added);
+        QCOMPARE(TestSupport::readFile(folder + "KalventoE!.dat"), m_before.value("KalventoE.dat"));
+        QCOMPARE(TestSupport::readFile(folder + "KalventoE!!.dat"), m_before.value("KalventoE!.dat"));
+        QVERIFY2(hiddenFiles(folder).isEmpty(), qPrintable(hiddenFiles(folder).join(' ')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInterruptedSave)

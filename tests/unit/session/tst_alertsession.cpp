@@ -347,15 +347,16 @@ void TestAlertSession::failedStepLeavesEveryFile_data()
     QTest::addColumn<int>("failRename");
     QTest::addColumn<bool>("failWrites");
     QTest::addColumn<bool>("noLinks");
-    QTest::newRow("disk full") << 0 << true << false;
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("disk full") << 0 << true << false << false;
     // Renames in order: !!.dat aside, !.dat, !!.trn aside, !.trn, new .dat, new .trn, new .csv; the
     // current files and the .csv get a second name by a link instead.
     for (int n = 1; n <= 7; ++n)
-        QTest::addRow("rename %d fails", n) << n << false << false;
-    // Without links: !!.dat aside, !.dat, .dat, !!.trn aside, !.trn, .trn, new .dat, new .trn,
-    // .csv aside, new .csv.
+        QTest::addRow("rename %d fails", n) << n << false << false << false;
+    // Without links: !!.dat aside, !.dat, copy of .dat, !!.trn aside, !.trn, copy of .trn, new .dat,
+    // new .trn, copy of .csv, new .csv. Where a copy cannot be renamed in, the file is renamed itself.
     for (int n = 1; n <= 10; ++n)
-        QTest::addRow("no links, rename %d fails", n) << n << false << true;
+        QTest::addRow("no links, rename %d fails", n) << n << false << true << (n == 3 || n == 6 || n == 9);
 }
 
 void TestAlertSession::failedStepLeavesEveryFile()
@@ -363,6 +364,7 @@ void TestAlertSession::failedStepLeavesEveryFile()
     QFETCH(int, failRename);
     QFETCH(bool, failWrites);
     QFETCH(bool, noLinks);
+    QFETCH(bool, saved);
     Fixture f;
     f.write(QStringLiteral("KalventoE.dat"), record("EY", QDate(2027, 1, 1), "current"));
     f.session.load(f.folder, QStringLiteral("KalventoE.dat"));
@@ -382,6 +384,20 @@ void TestAlertSession::failedStepLeavesEveryFile()
     f.session.setFileOps(&ops);
     f.addRow(QStringLiteral("2-2-2027"), QStringLiteral("new"));
     f.session.markChanged();
+    if (saved) {
+        QVERIFY(f.session.save());
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), before.value(QStringLiteral("KalventoE.dat")));
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE!!.dat")), before.value(QStringLiteral("KalventoE!.dat")));
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE.csv")).contains("new"), true);
+        return;
+    }
+    if (saved) {
+        QVERIFY(f.session.save());
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE!.dat")), before.value(QStringLiteral("KalventoE.dat")));
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE!!.dat")), before.value(QStringLiteral("KalventoE!.dat")));
+        QCOMPARE(f.bytes(QStringLiteral("KalventoE.csv")).contains("new"), true);
+        return;
+    }
     QVERIFY(!f.session.save());
     QCOMPARE(f.ui.errors.size(), 1);
     QVERIFY(f.ui.errors[0].startsWith(QStringLiteral("Unable to write to ")));
