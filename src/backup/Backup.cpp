@@ -1,6 +1,7 @@
 #include "backup/Backup.h"
 
 #include "platform/FolderPath.h"
+#include "platform/NewFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
 #include "platform/Win1252.h"
@@ -10,7 +11,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
 
 namespace Backup {
 
@@ -44,7 +48,9 @@ QString backupPath(const SettingsStore& store)
 QString browseStartFolder(const QString& backupPath)
 {
     const QString start = TextBeforeLastChar(QLatin1Char('/'), withTrailingSlash(backupPath));
-    if (TextAfterLastChar(QLatin1Char('/'), start).contains(QLatin1Char('-')))
+    // Only a folder of the program's own dated form; "/home/jean-luc" is a home.
+    const QString last = TextAfterLastChar(QLatin1Char('/'), start);
+    if (last.size() == 10 && QDate::fromString(last, QStringLiteral("yyyy-MM-dd")).isValid())
         return TextBeforeLastChar(QLatin1Char('/'), start) + QLatin1Char('/');
     return start;
 }
@@ -86,12 +92,21 @@ bool writeListFile(const QString& destination, const QStringList& copied, QStrin
         bytes += Win1252::encode(path) + "\r\n";
     const QString fileName = destination + QLatin1String(kListFileName);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QSaveFile file(fileName);
-        // The flush reports a full disk that commit() alone would miss, leaving a cut file.
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
-            return true;
+        // Staged new under a name of its own and renamed over the list (or a link planted in its place).
+        const QString temp = destination + QStringLiteral(".") + QLatin1String(kListFileName) + QStringLiteral(".new-")
+            + QString::number(QRandomGenerator::global()->generate64(), 16);
+        const int mode = NewFile::modeOf(fileName);
+        int code = NewFile::write(temp, bytes, mode >= 0 ? mode : NewFile::defaultMode());
+        if (code == 0) {
+            std::error_code ec;
+            std::filesystem::rename(temp.toStdString(), fileName.toStdString(), ec);
+            code = ec.value();
+            if (code == 0)
+                return true;
+            QFile::remove(temp);
+        }
         if (error)
-            *error = fileName + QStringLiteral(": ") + file.errorString();
+            *error = fileName + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(code));
     }
     return false;
 }

@@ -22,8 +22,8 @@ inline constexpr int kNoticeMilliseconds = 10000;
 QString storedBackupPath(const SettingsStore& store);
 // "Backup Path" as a full path ending in "/"; the home folder when missing or empty.
 QString backupPath(const SettingsStore& store);
-// Where the folder choice opens: the backup path without its final "/", or, when its last component holds a
-// "-" (the dated folder of an earlier backup), its parent folder ending in "/".
+// Where the folder choice opens: the backup path without its final "/", or, when its last component is a
+// yyyy-mm-dd day (the dated folder of an earlier backup), its parent folder ending in "/".
 QString browseStartFolder(const QString& backupPath);
 // The dated folder below the chosen one (ending in "/"): chosen + "Kalvento/" + yyyy-mm-dd, or chosen +
 // yyyy-mm-dd when the chosen folder is itself named "Kalvento". Creates both levels; failures show up later as
@@ -36,7 +36,7 @@ struct BackupRun
 {
     QString destination;
     QStringList copied; // source paths
-    QStringList report; // copied source paths and "<path> Not copied (error <code>)"
+    QStringList report; // copied source paths and "<path> Not copied (error <code>: <its meaning>)"
 };
 // Copies the "dat", then the "trn" files of the source that are newer than their copies or have none.
 BackupRun copyNewerFiles(const QString& source, const QString& destination);

@@ -195,11 +195,9 @@ char16_t visibleChar(char16_t u)
     return u;
 }
 
-QString visible(const QString& text, bool keepLineEnds = false)
+QString visible(const QString& text)
 {
-    const auto plain = [keepLineEnds](QChar c) {
-        return visibleChar(c.unicode()) == c.unicode() || (keepLineEnds && c == QLatin1Char('\n'));
-    };
+    const auto plain = [](QChar c) { return visibleChar(c.unicode()) == c.unicode(); };
     if (std::all_of(text.begin(), text.end(), plain))
         return text;
     QString out = text;
@@ -438,7 +436,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     CliReport ui(session, settings.dataFolder + settings.fileName);
     // Said, and the command goes on with what was read.
     QObject::connect(&session, &AlertSession::restored,
-        [&output](const QString& text) { output.err += "kalvento-cli: " + visible(text, true).toUtf8() + '\n'; });
+        [&output](const QString& text) { output.err += "kalvento-cli: " + visible(text).toUtf8() + '\n'; });
     // add writes only through its save, due and list nothing.
     session.setWrites(
         command == QLatin1String("add") ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
@@ -450,7 +448,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     auto failWith = [&](const QStringList& errors) {
         for (const QString& e : errors)
-            output.err += "kalvento-cli: " + visible(e, true).toUtf8() + '\n';
+            output.err += "kalvento-cli: " + visible(e).toUtf8() + '\n';
         return 1;
     };
 
@@ -539,7 +537,7 @@ int runCli(const QStringList& arguments, const CliEnvironment& env, CliOutput& o
         output.err += "kalvento-cli: " + e.text.toUtf8() + "\nTry 'kalvento-cli --help'.\n";
         return 2;
     } catch (const UserError& e) {
-        output.err += "kalvento-cli: " + visible(e.message(), true).toUtf8() + '\n';
+        output.err += "kalvento-cli: " + visible(e.message()).toUtf8() + '\n';
         return 1;
     }
 }

@@ -42,11 +42,26 @@ private:
 };
 #endif
 
+// Qt's own warnings (a settings value it cannot read, say) are no news to the user of a command, and would make
+// its one line of error several; what is critical is one line.
+void cliMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    QString line = text;
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    }
+    std::fprintf(stderr, "kalvento-cli: %s\n", line.toUtf8().constData());
+}
+
 } // namespace
 
 // No QCoreApplication: nothing here needs an event loop, and the command starts faster without.
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(cliMessage);
     // A file size limit makes a write fail with an error to report, instead of ending the process.
     Process::ignoreFileSizeSignal();
 

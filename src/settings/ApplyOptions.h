@@ -51,7 +51,7 @@ struct OptionsApplied
     // said no.
     QString refusedFolder;
     // Copying was asked for a new folder: the data files newer than their copies there were copied. `copied`
-    // holds their paths, `notCopied` "<path> Not copied (error <code>)" for each failure.
+    // holds their paths, `notCopied` "<path> Not copied (error <code>: <its meaning>)" for each failure.
     bool filesCopied = false;
     QStringList copied;
     QStringList notCopied;

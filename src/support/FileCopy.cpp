@@ -185,7 +185,10 @@ void copyNewer(const QString& sourceFolder, const QString& destinationFolder, co
             break;
         case NewerResult::Failed:
             if (report)
-                report->append(source + QStringLiteral(" Not copied (error %1)").arg(t_lastError));
+                report->append(source
+                    + QStringLiteral(" Not copied (error %1: %2)")
+                          .arg(t_lastError)
+                          .arg(QString::fromStdString(std::generic_category().message(t_lastError))));
             break;
         }
     }

@@ -26,7 +26,7 @@ void CopyAllFiles(
 // Copies the files of the extension that are newer than their copies or have none.
 void CopyNewerFiles(const QString& extension, const QString& sourceFolder, const QString& destinationFolder);
 // The same; each copied file's path goes to both lists, each failure only to the report as
-// "<path> Not copied (error <code>)".
+// "<path> Not copied (error <code>: <what the code means>)", or "<path> Not copied (a link)".
 void CopyNewerFilesReport(const QString& sourceFolder, const QString& destinationFolder, const QString& extension,
     QStringList& copied, QStringList& report);
 // Deletes one file; failures are ignored.

@@ -236,6 +236,9 @@ void TestCli::errors_data()
                                        << "cannot find the data file /nonexistent/x.dat";
     QTest::newRow("missing data file, escape in its name") << QStringList {"due", "--data",
         "/nonexistent/\x1b[2J.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/\u241B[2J.dat\n";
+    QTest::newRow("missing data file, line break in its name")
+        << QStringList {"due", "--data", "/nonexistent/x\ny.dat"} << 1
+        << "kalvento-cli: cannot find the data file /nonexistent/x\u240Ay.dat\n";
 }
 
 void TestCli::errors()
@@ -455,6 +458,20 @@ void TestCli::realProgram()
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardOutput(), "Tomorrow ( 8-12-2026 ) \u241B]0;owned\u2407\u240D\u2408\uFFFD \n");
     QVERIFY(!QDir(data("config")).exists());
+
+    // Settings that Qt itself warns about, and a data file name with a line break: still one line.
+    QVERIFY(QDir().mkpath(data("odd/Kalvento")));
+    QVERIFY(TestSupport::writeFile(data("odd/Kalvento/Kalvento.ini"),
+        "[Defaults]\nFileName=Kal\\nvento.dat\nDaysAfter=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), data("odd"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KALVENTO_CLI_PATH), {"due"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.startsWith("kalvento-cli: cannot find the data file ") && err.endsWith("/Kal\u240Avento.dat\n")
+            && err.count('\n') == 1,
+        err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

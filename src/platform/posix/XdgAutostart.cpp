@@ -111,7 +111,10 @@ QString argumentText(const QString& argument)
 
 QString commandText(const QString& program, const QStringList& arguments)
 {
-    QString exec = withoutFieldCodes(quoted(program));
+    // GLib looks the program up before it turns "%%" back into "%", and finds no such file: a program path
+    // with "%" is started through env, which GLib does find.
+    QString exec = program.contains(QLatin1Char('%')) ? QStringLiteral("env ") : QString();
+    exec += withoutFieldCodes(quoted(program));
     for (const QString& argument : arguments)
         exec += QLatin1Char(' ') + argumentText(argument);
     return escapedString(exec);

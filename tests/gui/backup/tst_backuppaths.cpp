@@ -34,6 +34,10 @@ void TestBackupPaths::browseStartFolder_data()
                                           << "/data/Backups/Kalvento/";
     QTest::newRow("root") << "/"
                           << "";
+    QTest::newRow("home with a dash") << "/home/jean-luc/"
+                                      << "/home/jean-luc";
+    QTest::newRow("not a day") << "/data/Kalvento/2024-13-05/"
+                               << "/data/Kalvento/2024-13-05";
 }
 
 void TestBackupPaths::browseStartFolder()

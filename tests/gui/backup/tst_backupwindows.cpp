@@ -170,6 +170,19 @@ void TestBackupWindows::backupCopiesNewerFilesIntoTheDatedFolder()
     QCOMPARE(f.notices.last().second, "- " + trn + ",\r\n");
     QCOMPARE(form.messages(), QStringList {trn});
     QCOMPARE(readFile(dated + "Kalvento.lst"), (trn + "\r\n").toUtf8());
+
+    // A link planted as the list is replaced, not written through.
+    const QString outside = f.path("outside.txt");
+    QVERIFY(writeFile(outside, "keep me"));
+    QVERIFY(QFile::remove(dated + "Kalvento.lst"));
+    QVERIFY(QFile::link(outside, dated + "Kalvento.lst"));
+    f.writeAged(dated + "KalventoE.trn", "phrases, changed", 60);
+    f.answerBrowse(QString());
+    form.Start();
+    click(form, "BtnOK");
+    QCOMPARE(readFile(outside), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(dated + "Kalvento.lst").isSymLink());
+    QCOMPARE(readFile(dated + "Kalvento.lst"), (trn + "\r\n").toUtf8());
 }
 
 void TestBackupWindows::backupTexts_data()

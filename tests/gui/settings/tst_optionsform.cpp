@@ -653,7 +653,7 @@ void TestOptionsForm::relocationFailureKeepsTheFolder_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("text"); // <a>, <b>: the folders
 
-    const QString error = QString::number(EISDIR);
+    const QString error = QString::number(EISDIR) + QStringLiteral(": Is a directory");
     QTest::newRow("a file fails to copy")
         << Language::English << "copy"
         << "Next files have not been copied to the folder <b>:\n- <a>KalventoE.trn Not copied (error " + error

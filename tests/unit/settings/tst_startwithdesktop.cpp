@@ -60,6 +60,8 @@ private slots:
     void execQuoting();
     void argumentQuoting_data();
     void argumentQuoting();
+    void desktopStartsTheEntry_data();
+    void desktopStartsTheEntry();
     void applyEndsCompanionsButNotTheProgram();
     void currentPaths();
 };
@@ -152,9 +154,9 @@ void TestStartWithDesktop::execQuoting_data()
     QTest::newRow("back quote") << "/home/u/`id`/kalvento"
                                 << R"("/home/u/\\`id\\`/kalvento" a)";
     QTest::newRow("percent") << "/home/u/100%/kalvento"
-                             << R"("/home/u/100%%/kalvento" a)";
+                             << R"(env "/home/u/100%%/kalvento" a)";
     QTest::newRow("field code look-alike") << "/home/u/%f/kalvento"
-                                           << R"("/home/u/%%f/kalvento" a)";
+                                           << R"(env "/home/u/%%f/kalvento" a)";
     QTest::newRow("backslash") << R"(/home/u/back\slash/kalvento)"
                                << R"("/home/u/back\\\\slash/kalvento" a)";
     QTest::newRow("single quote and semicolon") << "/home/u/it's;here/kalvento"
@@ -203,6 +205,41 @@ void TestStartWithDesktop::argumentQuoting()
     QFETCH(QString, argument);
     QFETCH(QString, quoted);
     QCOMPARE(DesktopExecArgument(argument), quoted);
+}
+
+void TestStartWithDesktop::desktopStartsTheEntry_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("blanks and quotes") << R"(My "Programs" $x)";
+    QTest::newRow("percent") << "100%";
+    QTest::newRow("field code look-alike") << "%f %%u";
+}
+
+// What GLib-based desktops do with the entry at login.
+void TestStartWithDesktop::desktopStartsTheEntry()
+{
+    QFETCH(QString, folder);
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        QSKIP("gio is not installed");
+    QTemporaryDir tmp;
+    const QString programFolder = tmp.filePath(folder) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(programFolder));
+    const QString started = tmp.filePath(QStringLiteral("started"));
+    const QString program = programFolder + QStringLiteral("kalvento");
+    QVERIFY(TestSupport::writeFile(program, "#!/bin/sh\necho \"$0 $*\" > \"" + QFile::encodeName(started) + "\"\n"));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    QString error;
+    QVERIFY2(CreateAutostartEntry(program, programFolder, QStringLiteral("Kalvento"), {QStringLiteral("a")},
+                 tmp.path() + QStringLiteral("/"), &error),
+        qPrintable(error));
+
+    QProcess launch;
+    launch.start(gio, {QStringLiteral("launch"), tmp.filePath(QStringLiteral("Kalvento.desktop"))});
+    QVERIFY(launch.waitForFinished(20000));
+    QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 10000);
+    QCOMPARE(TestSupport::readFile(started), (program + QStringLiteral(" a\n")).toUtf8());
 }
 
 void TestStartWithDesktop::applyEndsCompanionsButNotTheProgram()
