@@ -10,8 +10,8 @@
 #include "support/TextFunctions.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>

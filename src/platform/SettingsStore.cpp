@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -34,18 +36,28 @@ IniSettingsStore::IniSettingsStore()
 { }
 
 IniSettingsStore::IniSettingsStore(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{ }
+{
+    // QSettings would wait on a FIFO and read a device without end.
+    constexpr qint64 kCap = 4 << 20;
+    QByteArray ignored;
+    const RegularFile::Result check = RegularFile::read(iniPath, kCap, ignored);
+    if (check == RegularFile::Result::NotRegular || check == RegularFile::Result::TooLarge)
+        m_refusedPath = iniPath;
+    else
+        m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
 
 IniSettingsStore::~IniSettingsStore() = default;
 
 SettingsStore::Kind IniSettingsStore::kind(const QString& name) const
 {
-    return kindOf(m_settings->value(kGroup + name));
+    return kindOf(m_settings ? m_settings->value(kGroup + name) : m_unstored.value(name));
 }
 
 QVariant IniSettingsStore::value(const QString& name) const
 {
+    if (!m_settings)
+        return m_unstored.value(name);
     const QVariant v = m_settings->value(kGroup + name);
     if (kindOf(v) == Kind::Integer)
         return QVariant(v.toLongLong());
@@ -56,11 +68,16 @@ QVariant IniSettingsStore::value(const QString& name) const
 
 void IniSettingsStore::setText(const QString& name, const QString& text)
 {
-    m_settings->setValue(kGroup + name, text);
+    if (m_settings)
+        m_settings->setValue(kGroup + name, text);
+    else
+        m_unstored.insert(name, QVariant(text));
 }
 
 bool IniSettingsStore::sync()
 {
+    if (!m_settings)
+        return false;
     // QSettings keeps reporting an error once met; a fresh instance shares the values not yet
     // written, so that the result tells of this write only.
     if (m_settings->status() == QSettings::AccessError)
@@ -116,7 +133,7 @@ bool IniSettingsStore::writtenWhole() const
 
 QString IniSettingsStore::fileName() const
 {
-    return m_settings->fileName();
+    return m_settings ? m_settings->fileName() : m_refusedPath;
 }
 
 SettingsStore::Kind MemorySettingsStore::kind(const QString& name) const

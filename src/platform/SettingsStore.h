@@ -47,7 +47,11 @@ public:
 private:
     bool writtenWhole() const;
 
+    // Null when a FIFO, a device or a huge file stands under the name: the values then live in memory only, and
+    // sync() fails, so that the user is told.
     std::unique_ptr<QSettings> m_settings;
+    QString m_refusedPath;
+    QHash<QString, QVariant> m_unstored;
 };
 
 class MemorySettingsStore : public SettingsStore

@@ -36,9 +36,12 @@ constexpr qint64 kPhraseFileCap = 16 << 20;
 // 65,535 records of 369 bytes are 24 MB.
 constexpr qint64 kDataFileCap = 64 << 20;
 
-PhraseFileState readPhraseFile(const QString& path, QByteArray& bytes)
+PhraseFileState readPhraseFile(const QString& path, QByteArray& bytes, bool* notAFile = nullptr)
 {
-    switch (RegularFile::read(path, kPhraseFileCap, bytes)) {
+    const RegularFile::Result result = RegularFile::read(path, kPhraseFileCap, bytes);
+    if (notAFile)
+        *notAFile = result == RegularFile::Result::NotRegular || result == RegularFile::Result::TooLarge;
+    switch (result) {
     case RegularFile::Result::Read:
         return PhraseFileState::Read;
     case RegularFile::Result::Missing:
@@ -184,6 +187,9 @@ void AlertSession::load(const QString& folder, const QString& name)
     m_loadedFolder = withTrailingSlash(folder);
     // Also after a failed read, so that a new user's empty file still gets a word order.
     reloadPhraseTable();
+    // What only shows the alerts does not show them in words other than the user's.
+    if (m_writes == Writes::Nothing && m_phraseFileNotAFile)
+        return;
     rememberDiskState();
     emit titleChanged(titleFor(fileName));
     setLoaded(true);
@@ -235,13 +241,22 @@ void AlertSession::reloadPhraseTable()
 {
     const QString path = phraseFilePath();
     QByteArray existing;
-    const PhraseFileState state = readPhraseFile(path, existing);
+    bool notAFile = false;
+    const PhraseFileState state = readPhraseFile(path, existing, &notAFile);
     m_phraseFileUnreadable = state == PhraseFileState::Unreadable;
+    m_phraseFileNotAFile = notAFile;
     // An unreadable file is taken for a missing one in memory only, so that the alerts still show.
     const bool initialise = PhraseFile::LoadPhraseTable(existing, m_p.phrases);
     m_orderInForce = m_p.phrases.slotTokens();
-    if (m_writes == Writes::Nothing)
+    if (m_writes == Writes::Nothing) {
+        // A file the user cannot read leaves the default words; a FIFO or device in its place is refused.
+        if (m_phraseFileNotAFile)
+            emit notice((m_p.language == Language::Dutch ? QStringLiteral("De woordtabel %1 kan niet gelezen worden.")
+                                                         : QStringLiteral("The phrase table %1 cannot be read."))
+                            .arg(path),
+                5000);
         return;
+    }
     if (m_phraseFileUnreadable) {
         const QString text = m_p.language == Language::Dutch
             ? QStringLiteral("De woordtabel %1 kan niet gelezen worden; hij blijft zoals hij is en er wordt niets "

@@ -179,6 +179,7 @@ private:
     // The word order as loaded or accepted by the word order window; what a save of the data writes.
     std::array<QString, PhraseTable::kSlots> m_orderInForce;
     bool m_phraseFileUnreadable = false;
+    bool m_phraseFileNotAFile = false; // a FIFO, device or pseudo file, not the user's table
     FileOps* m_ops = nullptr;
     bool m_settingsErrorShown = false;
     FolderLock m_lock;

@@ -236,9 +236,8 @@ void TestCli::errors_data()
                                        << "cannot find the data file /nonexistent/x.dat";
     QTest::newRow("missing data file, escape in its name") << QStringList {"due", "--data",
         "/nonexistent/\x1b[2J.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/\u241B[2J.dat\n";
-    QTest::newRow("missing data file, line break in its name")
-        << QStringList {"due", "--data", "/nonexistent/x\ny.dat"} << 1
-        << "kalvento-cli: cannot find the data file /nonexistent/x\u240Ay.dat\n";
+    QTest::newRow("missing data file, line break in its name") << QStringList {"due", "--data",
+        "/nonexistent/x\ny.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/x\u240Ay.dat\n";
 }
 
 void TestCli::errors()

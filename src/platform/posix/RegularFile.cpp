@@ -5,11 +5,38 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace RegularFile {
 
 namespace {
+
+// Files of the kernel's pseudo file systems look regular but are not files a user keeps: some never end,
+// some block, all claim no size.
+bool onPseudoFileSystem(int fd)
+{
+    struct statfs fs
+    { };
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0: // proc
+    case 0x62656572: // sysfs
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0x27e0eb: // cgroup
+    case 0x63677270: // cgroup2
+    case 0x62656570: // configfs
+    case 0xde5e81e4: // efivarfs
+    case 0xcafe4a11: // bpf
+    case 0x6165676c: // pstore
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Opens without blocking and checks kind and size; on Read, `fd` is open and `size` its size.
 Result openChecked(const QString& path, qint64 cap, int& fd, qint64& size)
@@ -22,7 +49,7 @@ Result openChecked(const QString& path, qint64 cap, int& fd, qint64& size)
     Result result = Result::Read;
     if (::fstat(fd, &st) != 0)
         result = Result::Unreadable;
-    else if (!S_ISREG(st.st_mode))
+    else if (!S_ISREG(st.st_mode) || onPseudoFileSystem(fd))
         result = Result::NotRegular;
     else if (st.st_size > cap)
         result = Result::TooLarge;

@@ -274,7 +274,8 @@ void TestFileCopy::reportLines()
         path(QStringLiteral("fixed/src/")), path(QStringLiteral("usb/dst/")), QStringLiteral("dat"), copied, report);
     QCOMPARE(copied, (QStringList {QStringLiteral("earlier"), good}));
     report.sort();
-    QStringList expected {QStringLiteral("earlier"), good, bad + QStringLiteral(" Not copied (error %1: Is a directory)").arg(EISDIR)};
+    QStringList expected {
+        QStringLiteral("earlier"), good, bad + QStringLiteral(" Not copied (error %1: Is a directory)").arg(EISDIR)};
     expected.sort();
     QCOMPARE(report, expected);
 }
