@@ -11,6 +11,7 @@
 #include "session/AlertSession.h"
 
 #include <QFileInfo>
+#include <QTimeZone>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -145,12 +146,23 @@ private:
 
 QDateTime parseNow(const QString& text)
 {
-    for (const char* f : {"yyyy-MM-dd", "yyyy-MM-ddTHH:mm", "yyyy-MM-ddTHH:mm:ss"}) {
-        const QDateTime t = QDateTime::fromString(text, QLatin1String(f));
-        if (t.isValid() && QString::fromLatin1(f).size() == text.size())
-            return t;
+    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    QTime time(0, 0);
+    if (text.size() > 10) {
+        const QString clock = text.mid(10);
+        time = QTime::fromString(clock, clock.size() == 6 ? QStringLiteral("'T'HH:mm") : QStringLiteral("'T'HH:mm:ss"));
+        if (clock.size() != 6 && clock.size() != 9)
+            time = {};
     }
-    throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(quoted(text))};
+    if (!day.isValid() || !time.isValid())
+        throw UsageError {QStringLiteral("--now must be YYYY-MM-DD[THH:MM[:SS]]: %1").arg(quoted(text))};
+    const QDateTime local(day, time);
+    if (local.isValid())
+        return local;
+    // A time the clocks skip when summer time starts moves forward by the skipped hour, as clocks do.
+    const QDateTime asUtc(day, time, Qt::UTC);
+    const int offsetBefore = QTimeZone::systemTimeZone().offsetFromUtc(asUtc.addDays(-1));
+    return asUtc.addSecs(-offsetBefore).toLocalTime();
 }
 
 bool isAsciiHexDigit(QChar c)

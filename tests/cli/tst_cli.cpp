@@ -458,6 +458,16 @@ void TestCli::realProgram()
     QCOMPARE(p.readAllStandardOutput(), "Tomorrow ( 8-12-2026 ) \u241B]0;owned\u2407\u240D\u2408\uFFFD \n");
     QVERIFY(!QDir(data("config")).exists());
 
+    // A time inside the hour that summer time skips is taken as the hour after it.
+    QProcessEnvironment amsterdam = env;
+    amsterdam.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Amsterdam"));
+    p.setProcessEnvironment(amsterdam);
+    p.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {"due", "--data", data("alerts.dat"), "--now", "2026-03-29T02:30", "--date-format", "d-M-yyyy"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QCOMPARE(p.exitCode(), 0);
+
     // Settings that Qt itself warns about, and a data file name with a line break: still one line.
     QVERIFY(QDir().mkpath(data("odd/Kalvento")));
     QVERIFY(TestSupport::writeFile(data("odd/Kalvento/Kalvento.ini"),
