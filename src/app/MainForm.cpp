@@ -331,9 +331,16 @@ void TMainForm::layoutWindow()
     }
     const int clientWidth = width();
     const int outerWidth = windowOuterWidth();
-    m_speedPanel->setGeometry(0, 0, clientWidth, kSpeedPanelHeight);
     const int labelWidth = std::max(0, clientWidth - (m_speedExit->geometry().right() + 10) - 10);
-    m_dateLabel->setGeometry(clientWidth - 10 - labelWidth, 0, labelWidth, kSpeedPanelHeight);
+    // Where the date does not fit beside the buttons it gets a row of its own under them.
+    const int textWidth = m_dateLabel->fontMetrics().horizontalAdvance(m_dateLabel->text()) + 4;
+    const int labelRow = textWidth > labelWidth ? m_dateLabel->fontMetrics().height() + 4 : 0;
+    const int speedPanelHeight = kSpeedPanelHeight + labelRow;
+    m_speedPanel->setGeometry(0, 0, clientWidth, speedPanelHeight);
+    if (labelRow > 0)
+        m_dateLabel->setGeometry(10, kSpeedPanelHeight, clientWidth - 20, labelRow);
+    else
+        m_dateLabel->setGeometry(clientWidth - 10 - labelWidth, 0, labelWidth, kSpeedPanelHeight);
 
     const int statusHeight = qRound(1.5 * QFontMetrics(font()).boundingRect(QStringLiteral("AaBbCcDdGg")).height());
     m_statusPanel->setGeometry(0, height() - statusHeight, clientWidth, statusHeight);
@@ -341,12 +348,12 @@ void TMainForm::layoutWindow()
     const int memoWidth = std::min(clientWidth, outerWidth - 20);
     const int gaugePanelWidth = std::min(clientWidth, outerWidth - 8);
     const bool timerOn = m_core.settings.timerOn;
-    int memoHeight = height() - kSpeedPanelHeight - statusHeight;
+    int memoHeight = height() - speedPanelHeight - statusHeight;
     if (timerOn)
         memoHeight -= kGaugePanelHeight;
     memoHeight = std::max(0, memoHeight);
-    m_memo->setGeometry(0, kSpeedPanelHeight, memoWidth, memoHeight);
-    m_gaugePanel->setGeometry(0, kSpeedPanelHeight + memoHeight, gaugePanelWidth, kGaugePanelHeight);
+    m_memo->setGeometry(0, speedPanelHeight, memoWidth, memoHeight);
+    m_gaugePanel->setGeometry(0, speedPanelHeight + memoHeight, gaugePanelWidth, kGaugePanelHeight);
     m_gaugePanel->setVisible(timerOn);
 
     const int buttonWidth = std::max(m_pauzeBtn->sizeHint().width(), 90);
@@ -453,6 +460,8 @@ void TMainForm::SpeedTransClick()
     if (m_wordOrderForm) {
         TWordOrderForm* form = m_wordOrderForm();
         form->setCaptionPrefix(windowTitle());
+        // The samples have no colour of their own: in the list's own colours they are black.
+        form->setSampleCustomColour(session().list().customColour());
         form->exec();
     }
     session().computeDue();
@@ -653,6 +662,8 @@ void TMainForm::showInformation(const QString& text)
 
 void TMainForm::dueRunFinished(const AlertRunResult& result)
 {
+    // The day of the lines, also after midnight.
+    refreshDateLabel();
     if (result.failed)
         return;
     m_memo->setVisible(true);
@@ -676,7 +687,11 @@ void TMainForm::setOptionsForm(TOptionsForm* form)
 
 void TMainForm::refreshDateLabel()
 {
-    m_dateLabel->setText(dateLabelText());
+    const QString text = dateLabelText();
+    if (text == m_dateLabel->text())
+        return;
+    m_dateLabel->setText(text);
+    layoutWindow();
 }
 
 void TMainForm::setEditForm(TEditForm* form)

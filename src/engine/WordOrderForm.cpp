@@ -294,6 +294,7 @@ void TWordOrderForm::ComboBoxChange(int index)
 
 void TWordOrderForm::TranslateBtnClick()
 {
+    m_translateForm.setCaptionPrefix(m_captionPrefix);
     m_translateForm.fillFields();
     if (m_translateForm.exec() == QDialog::Accepted)
         m_translateForm.takeWords();

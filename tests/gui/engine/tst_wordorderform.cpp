@@ -239,10 +239,12 @@ void TestWordOrderForm::translateFromWindow()
 {
     QFETCH(bool, accept);
     Fixture f;
+    f.form.setCaptionPrefix(QStringLiteral("Kalvento 1.0"));
     f.open();
     QTimer::singleShot(0, &f.translate, [&f, accept] {
         [&] {
             QTRY_VERIFY(f.translate.isVisible());
+            QCOMPARE(f.translate.windowTitle(), QStringLiteral("Kalvento 1.0 -  Translate Alert"));
             auto* today = f.translate.findChild<QLineEdit*>(QStringLiteral("VandaagEdit"));
             QVERIFY(today);
             QCOMPARE(today->text(), QStringLiteral("today"));

@@ -6,6 +6,8 @@
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
+#include "engine/TranslateForm.h"
+#include "engine/WordOrderForm.h"
 #include "model/DataFile.h"
 #include "model/DateText.h"
 #include "settings/OptionsForm.h"
@@ -145,6 +147,9 @@ private slots:
     void missingDataFileAsksForOne();
     void missingHelpFileIsReported();
     void layoutRules();
+    void dateLabelFollowsTheDayAndStaysReadable();
+    void wordOrderSamplesTakeTheListsColourFlag_data();
+    void wordOrderSamplesTakeTheListsColourFlag();
     void newDataFolderIsSeeded();
     void optionsChangeTheRun();
     void editedAlertsAreShownAndSaved();
@@ -611,6 +616,72 @@ void TestMainForm::layoutRules()
     auto* pause = run.find<QPushButton>("PauzeBtn");
     QCOMPARE(gauge->x(), panel->width() * 5 / 100);
     QCOMPARE(pause->x(), gauge->geometry().right() + 1 + 10);
+}
+
+void TestMainForm::dateLabelFollowsTheDayAndStaysReadable()
+{
+    Run run;
+    run.clock.set(at(2026, 12, 7, 23, 59));
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
+    run.start();
+    QVERIFY(run.show());
+    auto* label = run.find<QLabel>("DateLabel");
+    QCOMPARE(label->text(), QStringLiteral("7-12-2026, week 50"));
+
+    // After midnight the next due run (as after Edit, Cancel) shows the new day.
+    run.clock.set(at(2026, 12, 8, 0, 1));
+    run.session.computeDue();
+    QCOMPARE(label->text(), QStringLiteral("8-12-2026, week 50"));
+
+    // At the smallest size the whole text shows, clear of the buttons.
+    for (const QSize size : {QSize(370, 200), QSize(600, 400)}) {
+        run.form->resize(size);
+        QTRY_COMPARE(run.form->size(), size);
+        const QRect shown = QRect(label->mapTo(run.form.get(), QPoint(0, 0)), label->size());
+        QVERIFY(shown.width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(shown.right() < size.width());
+        auto* exit = run.find<QToolButton>("SpeedExit");
+        const QRect buttons(QPoint(0, exit->geometry().top()), exit->geometry().bottomRight());
+        QVERIFY2(!shown.intersects(buttons), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        auto* memo = run.find<AlertMemo>("AlertMemo");
+        QVERIFY(memo->y() >= shown.bottom());
+    }
+}
+
+void TestMainForm::wordOrderSamplesTakeTheListsColourFlag_data()
+{
+    QTest::addColumn<bool>("custom");
+    QTest::newRow("colours of the day") << false;
+    QTest::newRow("the alerts' own colours") << true;
+}
+
+void TestMainForm::wordOrderSamplesTakeTheListsColourFlag()
+{
+    QFETCH(bool, custom);
+    Run run;
+    run.writeAlerts({{1, "O", 5, "tomorrow"}});
+    run.start();
+    QVERIFY(run.show());
+    run.list.setCustomColour(custom);
+    SentenceBuilder builder(run.phrases, run.dates);
+    TTranslateForm translate(run.language, run.phrases, run.help, QStringLiteral("help.chm"));
+    TWordOrderForm words(
+        run.language, run.phrases, builder, run.clock, run.help, QStringLiteral("help.chm"), translate);
+    run.form->setWordOrderForm(&words);
+    QList<QColor> colours;
+    QTimer::singleShot(0, &words, [&] {
+        QTRY_VERIFY(words.isVisible());
+        // "Voorbeeld:", an empty line, then the nine samples from three days ago to five days ahead.
+        for (int line = 2; line < 11; ++line)
+            colours << words.memo()->lineColour(line);
+        words.reject();
+    });
+    run.find<QToolButton>("SpeedTrans")->click();
+    QCOMPARE(colours.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        const QColor day = i < 3 ? QColor(Qt::blue) : i == 3 ? QColor(Qt::red) : QColor(0, 128, 0);
+        QCOMPARE(colours[i], custom ? QColor(Qt::black) : day);
+    }
 }
 
 void TestMainForm::newDataFolderIsSeeded()
