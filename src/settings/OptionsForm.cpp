@@ -109,8 +109,14 @@ TOptionsForm::TOptionsForm(const Context& context, QWidget* parent)
 
 TOptionsForm::~TOptionsForm()
 {
-    if (m_storesOnDestruction)
-        StoreSettings();
+    if (!m_storesOnDestruction)
+        return;
+    // Ended while open (the installer ends the program): the unconfirmed changes go, as with Cancel.
+    if (isVisible()) {
+        LoadSettings();
+        ApplySettings();
+    }
+    StoreSettings();
 }
 
 void TOptionsForm::createControls()

@@ -170,6 +170,7 @@ private slots:
     void unusableFolderRejected();
     void startWithDesktopError();
     void helpAndUpdateCheck();
+    void endingWhileOpenStoresNoUnconfirmedChange();
     void sizeAndPosition();
     void browse_data();
     void browse();
@@ -856,6 +857,28 @@ void TestOptionsForm::startWithDesktopError()
     QVERIFY(!MessageBox::lastText().isEmpty());
     QVERIFY(f.settings.startupOn);
     QCOMPARE(f.stored("Startup On"), QStringLiteral("1"));
+}
+
+// The installer ends the program from the open dialog: what the user has not confirmed is not stored.
+void TestOptionsForm::endingWhileOpenStoresNoUnconfirmedChange()
+{
+    Fixture f;
+    TOptionsForm& form = f.create();
+    f.click("BtnOk");
+    const QString daysAfter = f.stored("Number of Days After");
+    const QString duration = f.stored("Duration");
+    const QString sound = f.stored("Sound On");
+    QVERIFY(!daysAfter.isEmpty() && !sound.isEmpty());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    f.spin("DaysAfterSpin")->setValue(9);
+    f.spin("DurationSpin")->setValue(77);
+    f.check("SoundCheck")->setChecked(!f.check("SoundCheck")->isChecked());
+    f.form.reset();
+    QCOMPARE(f.stored("Number of Days After"), daysAfter);
+    QCOMPARE(f.stored("Duration"), duration);
+    QCOMPARE(f.stored("Sound On"), sound);
+    QCOMPARE(f.settings.daysAfter, daysAfter.toInt());
 }
 
 void TestOptionsForm::helpAndUpdateCheck()
