@@ -24,6 +24,15 @@ bool write(const AutostartEntry& entry, const QString& folder, QString* error = 
 // Deletes the entry of that name from the folder; a missing entry, or a folder of "", is no error.
 bool remove(const QString& name, const QString& folder, QString* error = nullptr);
 
+enum class EntryState
+{
+    Missing,
+    On,
+    // Switched off by the desktop's own autostart settings (Hidden=true or X-GNOME-Autostart-enabled=false).
+    SwitchedOff
+};
+EntryState state(const QString& name, const QString& folder);
+
 // The command as the entry stores it: the program quoted, then the arguments, each quoted where it needs to be.
 QString commandText(const QString& program, const QStringList& arguments);
 // One argument quoted as commandText() quotes it, before the escapes it applies to the whole command.

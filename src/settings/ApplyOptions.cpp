@@ -1,6 +1,7 @@
 #include "settings/ApplyOptions.h"
 
 #include "model/AlertList.h"
+#include "platform/Autostart.h"
 #include "support/FileCopy.h"
 
 OptionsApplied ApplyOptions(Settings& s, const OptionsToApply& o)
@@ -50,7 +51,10 @@ OptionsApplied ApplyOptions(Settings& s, const OptionsToApply& o)
         result.autostartApplied = false;
         result.messages << error;
     }
-    if (!s.startupOn)
+    // An entry that the desktop's autostart settings switched off stays, so that they still show it.
+    if (!s.startupOn
+        && Autostart::state(QString::fromLatin1(StartNames::ProgramName), o.desktop.autostartFolder)
+            != Autostart::EntryState::SwitchedOff)
         RemoveAutostartEntry(QString::fromLatin1(StartNames::ProgramName), o.desktop.autostartFolder);
 
     s.copyOn = o.copyFiles;

@@ -1,6 +1,7 @@
 #include "settings/OptionsForm.h"
 
 #include "model/AlertList.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/FolderPath.h"
 #include "platform/Help.h"
@@ -351,6 +352,17 @@ bool TOptionsForm::startupCheckReading()
 void TOptionsForm::LoadSettings()
 {
     Settings loaded = ::LoadSettings(m_ctx.store, m_ctx.language, m_ctx.defaultDataFolder);
+    // The entry as the desktop's own autostart settings left it is the user's choice.
+    switch (Autostart::state(QString::fromLatin1(StartNames::ProgramName), m_ctx.desktop.autostartFolder)) {
+    case Autostart::EntryState::On:
+        loaded.startupOn = true;
+        break;
+    case Autostart::EntryState::SwitchedOff:
+        loaded.startupOn = false;
+        break;
+    case Autostart::EntryState::Missing:
+        break;
+    }
     Settings& s = m_ctx.settings;
     if (!m_loadedOnce) {
         s = loaded;

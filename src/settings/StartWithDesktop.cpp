@@ -75,7 +75,11 @@ bool ApplyStartWithDesktop(bool flag, const DesktopPaths& paths, QString* error,
     }
 
     QString removeError;
-    if (!RemoveAutostartEntry(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder, &removeError))
+    // An entry that the desktop's autostart settings switched off stays, so that they still show it.
+    const bool switchedOff = Autostart::state(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder)
+        == Autostart::EntryState::SwitchedOff;
+    if ((flag || !switchedOff)
+        && !RemoveAutostartEntry(QString::fromLatin1(StartNames::ProgramName), paths.autostartFolder, &removeError))
         ok = false;
     if (!RemoveAutostartEntry(QString::fromLatin1(StartNames::CompanionEntryName), paths.autostartFolder,
             removeError.isEmpty() ? &removeError : nullptr))

@@ -140,6 +140,26 @@ bool write(const AutostartEntry& entry, const QString& folder, QString* error)
     return true;
 }
 
+EntryState state(const QString& name, const QString& folder)
+{
+    if (folder.isEmpty())
+        return EntryState::Missing;
+    QFile file(entryFile(name, folder));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return EntryState::Missing;
+    bool inEntry = false;
+    bool off = false;
+    // An entry is a few lines; a longer file is not read further.
+    for (int lines = 0; lines < 1000 && !file.atEnd(); ++lines) {
+        const QByteArray line = file.readLine(4096).trimmed();
+        if (line.startsWith('['))
+            inEntry = line == "[Desktop Entry]";
+        else if (inEntry && (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false"))
+            off = true;
+    }
+    return off ? EntryState::SwitchedOff : EntryState::On;
+}
+
 bool remove(const QString& name, const QString& folder, QString* error)
 {
     if (folder.isEmpty())

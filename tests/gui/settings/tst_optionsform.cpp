@@ -169,6 +169,8 @@ private slots:
     void unusableFolderRejected_data();
     void unusableFolderRejected();
     void startWithDesktopError();
+    void startSwitchedOffInTheDesktopStaysOff_data();
+    void startSwitchedOffInTheDesktopStaysOff();
     void helpAndUpdateCheck();
     void endingWhileOpenStoresNoUnconfirmedChange();
     void sizeAndPosition();
@@ -836,6 +838,36 @@ void TestOptionsForm::unusableFolderRejected()
     QCOMPARE(f.settings.dataFolder, before);
     QVERIFY(f.store.values().isEmpty());
     form.BtnCancelClick();
+}
+
+void TestOptionsForm::startSwitchedOffInTheDesktopStaysOff_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("hidden by the desktop") << QByteArray("Hidden=true") << false;
+    QTest::newRow("disabled by GNOME") << QByteArray("X-GNOME-Autostart-enabled=false") << false;
+    QTest::newRow("enabled") << QByteArray("X-GNOME-Autostart-enabled=true") << true;
+}
+
+// The desktop's autostart settings write a switch into the program's entry; the next start keeps it.
+void TestOptionsForm::startSwitchedOffInTheDesktopStaysOff()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, on);
+    Fixture f;
+    // Stored on for a switched-off entry, off for one switched on again in the desktop's settings.
+    f.store.setText(QStringLiteral("Startup On"), QString::fromLatin1(on ? "0" : "1"));
+    QVERIFY(QDir().mkpath(f.desktop.autostartFolder));
+    const QString entry = f.desktop.autostartFolder + QStringLiteral("Kalvento.desktop");
+    QVERIFY(TestSupport::writeFile(
+        entry, "[Desktop Entry]\nType=Application\nName=Kalvento\nExec=kalvento a\n" + line + "\n"));
+    f.create();
+    QCOMPARE(f.check("CheckStart")->isChecked(), on);
+    QCOMPARE(f.settings.startupOn, on);
+    // Switched off, it is left alone rather than made anew.
+    QCOMPARE(TestSupport::readFile(entry).contains("Exec=kalvento a\n"), !on);
+    f.click("BtnOk");
+    QCOMPARE(f.stored("Startup On"), QString::fromLatin1(on ? "1" : "0"));
 }
 
 void TestOptionsForm::startWithDesktopError()
