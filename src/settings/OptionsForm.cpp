@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
@@ -566,6 +567,19 @@ QString TOptionsForm::folderProblem(const QString& typed) const
     if (info.exists() && !info.isDir())
         return dutch() ? QStringLiteral("\"%1\" is een bestand, geen map.").arg(typed)
                        : QStringLiteral("\"%1\" is a file, not a folder.").arg(typed);
+    // A new folder must take the files: tried where it is or, not made yet, in the folder it would be made in.
+    if (withTrailingSlash(typed) != m_ctx.settings.dataFolder) {
+        QString probeFolder = QDir::cleanPath(typed);
+        while (!QFileInfo(probeFolder).exists() && probeFolder != QDir::rootPath())
+            probeFolder = QFileInfo(probeFolder).path();
+        QTemporaryFile probe(withTrailingSlash(probeFolder) + QStringLiteral(".kalvento-probe-XXXXXX"));
+        if (!QFileInfo(probeFolder).isDir() || !probe.open())
+            return dutch()
+                ? QStringLiteral("\"%1\" is niet beschrijfbaar.\nKies een map waarin u mag schrijven.").arg(typed)
+                : QStringLiteral("\"%1\" cannot be written to.\nPlease choose a folder that you may write "
+                                 "to.")
+                      .arg(typed);
+    }
     return {};
 }
 

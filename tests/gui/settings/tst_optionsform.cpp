@@ -688,8 +688,8 @@ void TestOptionsForm::relocationFailureKeepsTheFolder()
         // The data file arrives, the phrase table does not.
         QVERIFY(QDir().mkpath(b + base + ".trn"));
     } else if (failure == QLatin1String("write")) {
-        QVERIFY(TestSupport::writeFile(f.tmp.path() + "/blocked", "a file, not a folder"));
-        b = f.tmp.path() + "/blocked/b/";
+        // The folder takes files, but a folder stands where the save keeps the previous version.
+        QVERIFY(QDir().mkpath(b + base + "!.dat/in the way"));
     } else {
         QVERIFY(QDir().mkpath(b + base + ".dat"));
     }
@@ -812,6 +812,10 @@ void TestOptionsForm::unusableFolderRejected_data()
     QTest::newRow("home shorthand") << QStringLiteral("~/kalvento") << QStringLiteral("is not a full path.");
     QTest::newRow("leading blank") << QStringLiteral(" /tmp/kalvento") << QStringLiteral("is not a full path.");
     QTest::newRow("a file") << QStringLiteral("<tmp>/KalventoE.dat") << QStringLiteral("is a file, not a folder.");
+    QTest::newRow("cannot be made") << QStringLiteral("/proc/kalvento/data") << QStringLiteral("cannot be written to.");
+    QTest::newRow("a file in the way") << QStringLiteral("<tmp>/KalventoE.dat/b")
+                                       << QStringLiteral("cannot be written to.");
+    QTest::newRow("cannot be written") << QStringLiteral("/proc/self") << QStringLiteral("cannot be written to.");
 }
 
 void TestOptionsForm::unusableFolderRejected()
