@@ -1,0 +1,73 @@
+#include "platform/InputLines.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+InputLines::InputLines(QObject* parent)
+    : QObject(parent)
+{
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        // No standard input at all: it has ended before it began.
+        QTimer::singleShot(0, this, &InputLines::finish);
+        return;
+    }
+    m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &InputLines::readAvailable);
+}
+
+InputLines::~InputLines() = default;
+
+void InputLines::readAvailable()
+{
+    // One read per notice: it returns what is there without waiting for more.
+    char buffer[4096];
+    ssize_t count;
+    do {
+        count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    if (count <= 0) {
+        finish();
+        return;
+    }
+    const char* data = buffer;
+    const char* const end = buffer + count;
+    while (data < end && !m_ended) {
+        const char* newline = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
+        const char* stop = newline ? newline : end;
+        if (!m_dropping)
+            m_pending.append(data, stop - data);
+        if (m_pending.size() > kMaxLineLength) {
+            m_pending.clear();
+            m_dropping = true;
+        }
+        if (!newline)
+            break;
+        data = newline + 1;
+        if (m_dropping) {
+            m_dropping = false;
+            continue;
+        }
+        QByteArray line = std::exchange(m_pending, {});
+        if (line.endsWith('\r'))
+            line.chop(1);
+        emit lineRead(line);
+    }
+}
+
+void InputLines::finish()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_notifier)
+        m_notifier->setEnabled(false);
+    m_pending.clear();
+    emit ended();
+}
