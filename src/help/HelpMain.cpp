@@ -31,6 +31,7 @@ void loadQtTranslations(QApplication& app, Language language)
 
 int main(int argc, char** argv)
 {
+    InputLines::keepStandardInput();
     // Stuck in a help file, it still goes when the window goes.
     Process::endWithParent();
 

@@ -78,8 +78,8 @@ bool HelpProcess::start()
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &HelpProcess::readAnswers);
     connect(m_process, &QProcess::finished, this, &HelpProcess::processEnded);
-    m_process->start(m_program,
-        {QString::fromLatin1(HelpProtocol::kLanguageOption), HelpProtocol::languageArgument(m_language)});
+    m_process->start(
+        m_program, {QString::fromLatin1(HelpProtocol::kLanguageOption), HelpProtocol::languageArgument(m_language)});
     // Only the start is waited for, which the system reports at once.
     if (m_process->waitForStarted())
         return true;

@@ -26,8 +26,8 @@ Language languageFromArgument(const QString& argument)
 QByteArray showRequest(int topic, const QString& helpFile)
 {
     // The file name's own bytes, so that a name in no encoding still reaches the viewer as it is.
-    return QByteArray(kShow) + ' ' + QByteArray::number(topic) + ' '
-        + QFile::encodeName(helpFile).toPercentEncoding() + '\n';
+    return QByteArray(kShow) + ' ' + QByteArray::number(topic) + ' ' + QFile::encodeName(helpFile).toPercentEncoding()
+        + '\n';
 }
 
 QByteArray closeRequest()

@@ -14,6 +14,10 @@ public:
     // A line longer than this is dropped whole.
     static constexpr qsizetype kMaxLineLength = 1 << 16;
 
+    // Call first thing in main: a closed standard input is replaced by an empty one, so that no file opened
+    // later takes its place and is read as the input.
+    static void keepStandardInput();
+
     explicit InputLines(QObject* parent = nullptr);
     ~InputLines() override;
 

@@ -8,6 +8,17 @@
 #include <unistd.h>
 #include <utility>
 
+void InputLines::keepStandardInput()
+{
+    if (::fcntl(STDIN_FILENO, F_GETFD) != -1 || errno != EBADF)
+        return;
+    const int fd = ::open("/dev/null", O_RDONLY);
+    if (fd > STDIN_FILENO) {
+        ::dup2(fd, STDIN_FILENO);
+        ::close(fd);
+    }
+}
+
 InputLines::InputLines(QObject* parent)
     : QObject(parent)
 {

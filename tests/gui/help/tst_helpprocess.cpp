@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <tuple>
 
 using namespace TestSupport;
 
@@ -65,6 +66,8 @@ private slots:
     void viewerEndsWithItsInputOnly();
     void stoppedViewerIsReportedOnce_data();
     void stoppedViewerIsReportedOnce();
+    void damagedFileStopsOnlyTheViewer_data();
+    void damagedFileStopsOnlyTheViewer();
     void missingViewerIsReported_data();
     void missingViewerIsReported();
     void destroyingEndsAStuckViewer();
@@ -155,7 +158,8 @@ void TestHelpProcess::stoppedViewerIsReportedOnce_data()
     QTest::newRow("crash") << Language::English << QByteArray("read line; kill -SEGV $$")
                            << QStringLiteral("The help file %1 could not be shown; the help viewer stopped on it.");
     QTest::newRow("hang") << Language::Dutch << QByteArray("read line; exec sleep 600")
-                          << QStringLiteral("Het helpbestand %1 kon niet getoond worden; de helpviewer liep erop vast.");
+                          << QStringLiteral(
+                                 "Het helpbestand %1 kon niet getoond worden; de helpviewer liep erop vast.");
 }
 
 void TestHelpProcess::stoppedViewerIsReportedOnce()
@@ -190,6 +194,35 @@ void TestHelpProcess::stoppedViewerIsReportedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(logLines(log), QStringList({argument, argument}), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(reports.texts.size(), 2, 10000);
     QCOMPARE(reports.texts.value(1), report.arg(second));
+}
+
+// Help files that chmlib divides by zero on and loops on for ever.
+void TestHelpProcess::damagedFileStopsOnlyTheViewer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("division by zero") << QStringLiteral("damaged-divide.chm");
+    QTest::newRow("endless loop") << QStringLiteral("damaged-loop.chm");
+}
+
+void TestHelpProcess::damagedFileStopsOnlyTheViewer()
+{
+    QFETCH(QString, name);
+    const QString damaged = QStringLiteral(KALVENTO_TEST_DATA_DIR "/help/") + name;
+    HelpProcess help(kViewer, Language::English);
+    help.setAnswerTimeout(2000);
+    Reports reports;
+    reports.attach(help);
+    QSignalSpy answers(&help, &HelpProcess::answered);
+    QVERIFY(help.showTopic(damaged, 1000));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.texts.size(), 1, 10000);
+    QCOMPARE(
+        reports.texts.value(0), "The help file " + damaged + " could not be shown; the help viewer stopped on it.");
+    QCOMPARE(answers.size(), 0);
+
+    QVERIFY(help.showTopic(kEnglish, 1000));
+    QVERIFY(answers.wait(10000));
+    QCOMPARE(answers.takeFirst(), QVariantList({kEnglish, 1000, true}));
+    QCOMPARE(reports.texts.size(), 1);
 }
 
 void TestHelpProcess::missingViewerIsReported_data()
@@ -255,8 +288,8 @@ void TestHelpProcess::windowKeepsItsChangesWhenTheViewerCrashes()
         AlertList rows(language);
         rows.setGridRowCount(3);
         const QDate today = clock.now().date();
-        for (const auto& [row, date, message] : {std::tuple {1, today.addDays(-60), "expired"},
-                 std::tuple {2, today.addDays(1), "tomorrow"}}) {
+        for (const auto& [row, date, message] :
+            {std::tuple {1, today.addDays(-60), "expired"}, std::tuple {2, today.addDays(1), "tomorrow"}}) {
             rows.setCell(AlertList::FirstDate, row, dates.formatShort(date));
             rows.setCell(AlertList::When, row, QStringLiteral("O"));
             rows.setCell(AlertList::Ahead, row, QStringLiteral("5"));
