@@ -1,5 +1,6 @@
 #include "platform/InputLines.h"
 
+#include <QList>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -47,9 +48,10 @@ void InputLines::readAvailable()
         finish();
         return;
     }
+    QList<QByteArray> lines;
     const char* data = buffer;
     const char* const end = buffer + count;
-    while (data < end && !m_ended) {
+    while (data < end) {
         const char* newline = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(end - data)));
         const char* stop = newline ? newline : end;
         if (!m_dropping)
@@ -61,15 +63,22 @@ void InputLines::readAvailable()
         if (!newline)
             break;
         data = newline + 1;
-        if (m_dropping) {
-            m_dropping = false;
+        if (std::exchange(m_dropping, false))
             continue;
-        }
         QByteArray line = std::exchange(m_pending, {});
         if (line.endsWith('\r'))
             line.chop(1);
+        lines << line;
+    }
+    // A handler that waits in an event loop of its own does not get the next lines before this one is done.
+    m_notifier->setEnabled(false);
+    for (const QByteArray& line : lines) {
+        if (m_ended)
+            return;
         emit lineRead(line);
     }
+    if (!m_ended)
+        m_notifier->setEnabled(true);
 }
 
 void InputLines::finish()

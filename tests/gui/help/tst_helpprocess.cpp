@@ -130,8 +130,12 @@ void TestHelpProcess::viewerEndsWithItsInputOnly()
     viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     viewer.start(kViewer, {QStringLiteral("--language"), QStringLiteral("en")});
     QVERIFY(viewer.waitForStarted());
-    viewer.write(HelpProtocol::showRequest(1000, kEnglish) + HelpProtocol::closeRequest() + "nonsense\n"
-        + HelpProtocol::showRequest(4242, kEnglish) + "show 1000\n" + HelpProtocol::closeRequest());
+    // A line end of two characters; a line too long to be a request, dropped whole; lines that are no requests.
+    QByteArray requests = HelpProtocol::showRequest(1000, kEnglish);
+    requests.insert(requests.size() - 1, '\r');
+    requests += HelpProtocol::closeRequest() + "nonsense\n" + "show 1000 " + QByteArray(70000, 'a') + "\n"
+        + HelpProtocol::showRequest(4242, kEnglish) + "show 1000\n" + HelpProtocol::closeRequest();
+    viewer.write(requests);
     QByteArray answers;
     QVERIFY(QTest::qWaitFor(
         [&] {

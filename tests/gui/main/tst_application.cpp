@@ -485,6 +485,13 @@ void TestApplication::helpShowsTheTopicPage()
     QCOMPARE(answers.takeFirst(), QVariantList({main.helpFile(), 1000, true}));
     const qint64 viewer = m_app->help().processId();
     QVERIFY(viewer > 0);
+    // F1 asks the same viewer.
+    main.activateWindow();
+    auto* alertBox = main.findChild<AlertMemo*>(QStringLiteral("AlertMemo"));
+    alertBox->setFocus();
+    QTest::keyClick(alertBox, Qt::Key_F1);
+    QVERIFY(answers.wait(10000));
+    QCOMPARE(answers.takeFirst(), QVariantList({main.helpFile(), 33000, true}));
 
     // A help button in a dialog: the options dialog's, asked while that dialog waits.
     whenShown(QStringLiteral("OptionsForm"), [&answers](QWidget& options) {
