@@ -3,12 +3,13 @@
 # its corpus; prints per target the executions and the coverage reached. Fails when a target finds a
 # crash, hang, leak or undefined behaviour; the input is kept in the build folder's artifacts/.
 #   scripts/fuzz.sh [TARGET...]        targets: datafile phrasefile datetext csvexport reviewtext settings versionlist
+#                                      helpfile
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
-targets=(datafile phrasefile datetext csvexport reviewtext settings versionlist)
+targets=(datafile phrasefile datetext csvexport reviewtext settings versionlist helpfile)
 if [ $# -gt 0 ]; then targets=("$@"); fi
 
 cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" >/dev/null
@@ -34,6 +35,8 @@ for t in "${targets[@]}"; do
     case "$t" in
         datafile) opts+=(-max_len=8192) ;;
         phrasefile | settings) opts+=(-max_len=4096) ;;
+        # A whole help file: the built ones are some 30 KB.
+        helpfile) opts+=(-max_len=65536) ;;
     esac
     log="$BUILD_DIR/logs/$t.log"
     # New inputs go to the build folder; the seeds in fuzz/corpus stay as they are.

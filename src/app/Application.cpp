@@ -11,6 +11,7 @@
 #include "edit/PropForm.h"
 #include "engine/TranslateForm.h"
 #include "engine/WordOrderForm.h"
+#include "help/HelpProtocol.h"
 #include "platform/ModuleSoundPlayer.h"
 #include "platform/Ping.h"
 #include "platform/ProcessList.h"
@@ -21,11 +22,28 @@
 #include "settings/StartWithDesktop.h"
 #include "support/AboutForm.h"
 #include "support/BrowseForm.h"
+#include "support/MessageBox.h"
 #include "update/VersionsForm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Where it is kept, else where it belongs, for the message that says it cannot be started.
+QString helpProgram(const Application::Options& options)
+{
+    if (!options.helpProgram.isEmpty())
+        return options.helpProgram;
+    const QString name = QLatin1String(HelpProtocol::kProgramName);
+    const QString found = SystemInfo::findProgramHelper(name, SystemInfo::programFolder());
+    return found.isEmpty() ? QDir::cleanPath(SystemInfo::programFolder() + QStringLiteral("../lib/kalvento/") + name)
+                           : found;
+}
+
+} // namespace
 
 Application::Application(const Options& options, Language language)
     : m_language(language)
@@ -33,9 +51,10 @@ Application::Application(const Options& options, Language language)
     , m_list(language)
     , m_clock(options.clock ? *options.clock : m_systemClock)
     , m_dates(LocaleDates::system())
-    , m_help(language)
+    , m_help(helpProgram(options), language)
     , m_sound(std::make_unique<ModuleSoundPlayer>(SystemInfo::programFolder()))
 {
+    m_help.setReport([](const QString& text) { MessageBox::message(nullptr, text); });
     m_memo = new AlertMemo;
     m_session = std::make_unique<AlertSession>(
         AlertSession::Parts {m_list, m_phrases, m_settings, m_store, m_clock, m_dates, m_language, *m_memo});

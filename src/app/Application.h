@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/PhraseTable.h"
-#include "help/ChmHelpService.h"
+#include "help/HelpProcess.h"
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/LocaleDates.h"
@@ -40,12 +40,14 @@ public:
         QStringList arguments; // the parameters, without the program
         bool quitAfterPaint = false;
         const Clock* clock = nullptr; // the system clock when none is given
+        QString helpProgram; // the help viewer; the one kept with the program when none is given
     };
 
     Application(const Options& options, Language language);
     ~Application();
 
     TMainForm& mainForm() { return *m_mainForm; }
+    HelpProcess& help() { return m_help; }
     void show();
 
 private:
@@ -63,7 +65,7 @@ private:
     // Made without a parent; the main window takes it as its child.
     AlertMemo* m_memo = nullptr;
     std::unique_ptr<AlertSession> m_session;
-    ChmHelpService m_help;
+    HelpProcess m_help;
     std::unique_ptr<SoundPlayer> m_sound;
     std::unique_ptr<TMainForm> m_mainForm;
     OnFirstUse<TCalendarDlg> m_calendarDlg;

@@ -37,7 +37,8 @@ class HelpService
 {
 public:
     virtual ~HelpService() = default;
-    // False when the topic could not be shown (for example a missing help file).
+    // False when the topic could not be shown (for example a missing help file). A service that shows it in
+    // another process tells only whether the request went out.
     virtual bool showTopic(const QString& helpFile, int topic) = 0;
     // The main window closes: close any help window.
     virtual void closeHelp() { }

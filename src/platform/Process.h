@@ -1,4 +1,5 @@
-// The running process itself: how it meets the file size limit, whether it writes to a terminal, stopping it.
+// The running process itself: how it meets the file size limit, whether it writes to a terminal, stopping it,
+// ending with its parent.
 #pragma once
 
 namespace Process {
@@ -9,5 +10,7 @@ void ignoreFileSizeSignal();
 bool stdoutIsTerminal();
 // Stops the process until it is continued or killed from outside (for tests that end it mid-operation).
 void stopSelf();
+// A helper process ends when the process that started it ends, even while it is busy and reads nothing.
+void endWithParent();
 
 } // namespace Process

@@ -58,6 +58,17 @@ QString findProgramModule(const QString& baseName, const QString& folder)
     return {};
 }
 
+QString findProgramHelper(const QString& name, const QString& folder)
+{
+    for (const QString& candidate : {withTrailingSlash(folder) + name,
+             QDir::cleanPath(withTrailingSlash(folder) + QStringLiteral("../lib/kalvento/") + name)}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
 QString downloadsFolder()
 {
     return withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));

@@ -18,6 +18,8 @@ QString findProgramFile(const QString& name, const QString& programFolder);
 // A module of the program (a shared library loaded on first use) by its base name: beside the program first,
 // then in ../lib/kalvento/ beside it. "" when neither holds it.
 QString findProgramModule(const QString& baseName, const QString& programFolder);
+// A helper program of the program by its name, in the same places as its modules. "" when neither holds it.
+QString findProgramHelper(const QString& name, const QString& programFolder);
 // The user's Downloads folder, ending in "/".
 QString downloadsFolder();
 // The user's home folder, ending in "/".

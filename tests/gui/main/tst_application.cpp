@@ -5,7 +5,6 @@
 #include "app/MessageForm.h"
 #include "edit/EditForm.h"
 #include "engine/WordOrderForm.h"
-#include "help/HelpViewer.h"
 #include "settings/OptionsForm.h"
 #include "support/BrowseForm.h"
 #include "support/DialogDriver.h"
@@ -29,10 +28,16 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <csignal>
 
 using namespace TestSupport;
 
 namespace {
+
+bool processRuns(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
 
 // The day the program runs on.
 const QDate kToday(2026, 12, 7);
@@ -471,25 +476,38 @@ void TestApplication::helpShowsTheTopicPage()
     start(language);
     TMainForm& main = m_app->mainForm();
     QVERIFY(main.helpFile().endsWith(QLatin1Char('/') + helpFile));
+    // The viewer kept with the program, in a process of its own.
+    QVERIFY(m_app->help().program().endsWith(QStringLiteral("/lib/kalvento/kalvento-help")));
+    QSignalSpy answers(&m_app->help(), &HelpProcess::answered);
 
     main.findChild<QAction*>(QStringLiteral("Help"))->trigger();
-    THelpViewer* viewer = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<THelpViewer*>(w))
-            viewer = v;
-    QVERIFY(viewer && viewer->isVisible());
-    QCOMPARE(viewer->currentPage(), QStringLiteral("/topic_1000.html"));
+    QVERIFY(answers.wait(10000));
+    QCOMPARE(answers.takeFirst(), QVariantList({main.helpFile(), 1000, true}));
+    const qint64 viewer = m_app->help().processId();
+    QVERIFY(viewer > 0);
+    // F1 asks the same viewer.
+    main.activateWindow();
+    auto* alertBox = main.findChild<AlertMemo*>(QStringLiteral("AlertMemo"));
+    alertBox->setFocus();
+    QTest::keyClick(alertBox, Qt::Key_F1);
+    QVERIFY(answers.wait(10000));
+    QCOMPARE(answers.takeFirst(), QVariantList({main.helpFile(), 33000, true}));
 
-    // A help button in a dialog: the options dialog's.
-    whenShown(QStringLiteral("OptionsForm"), [](QWidget& options) {
+    // A help button in a dialog: the options dialog's, asked while that dialog waits.
+    whenShown(QStringLiteral("OptionsForm"), [&answers](QWidget& options) {
         options.findChild<QAbstractButton*>(QStringLiteral("BtnHelp"))->click();
+        QVERIFY(answers.wait(10000));
         options.findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
     });
     QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedOptions")), Qt::LeftButton);
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* v = qobject_cast<THelpViewer*>(w); v && v->isVisible())
-            viewer = v;
-    QCOMPARE(viewer->currentPage(), QStringLiteral("/topic_32070.html"));
+    QCOMPARE(answers.value(0), QVariantList({main.helpFile(), 32070, true}));
+    QCOMPARE(m_app->help().processId(), viewer);
+
+    // Closing the window closes the help; the program's end ends the viewer.
+    QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("SpeedExit")), Qt::LeftButton);
+    QVERIFY(!main.isVisible());
+    m_app.reset();
+    QVERIFY(!processRuns(viewer));
 }
 
 QTEST_MAIN(TestApplication)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void daylight();
     void folders();
     void findProgramFile();
+    void findProgramHelper();
 };
 
 void TestSystemInfo::editionLabel_data()
@@ -169,6 +171,32 @@ void TestSystemInfo::findProgramFile()
         dir.filePath(QStringLiteral("share/kalvento/installed.wav")));
     QCOMPARE(SystemInfo::findProgramFile(QStringLiteral("missing.chm"), bin), QString());
     QCOMPARE(SystemInfo::findProgramFile(QStringLiteral("folder.dat"), bin), QString());
+}
+
+void TestSystemInfo::findProgramHelper()
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("lib/kalvento")));
+    const QString bin = dir.filePath(QStringLiteral("bin/"));
+    const QString lib = dir.filePath(QStringLiteral("lib/kalvento/"));
+    const auto program = [](const QString& path, bool executable) {
+        QVERIFY(TestSupport::writeFile(path, "#!/bin/sh\n"));
+        QFile::setPermissions(path, QFile::ReadOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
+    };
+    program(bin + "both", true);
+    program(lib + "both", true);
+    program(lib + "installed", true);
+    program(bin + "plain", false);
+    program(lib + "plain", true);
+    QVERIFY(root.mkpath(QStringLiteral("bin/folder")));
+
+    QCOMPARE(SystemInfo::findProgramHelper(QStringLiteral("both"), bin), bin + "both");
+    QCOMPARE(SystemInfo::findProgramHelper(QStringLiteral("installed"), bin), lib + "installed");
+    // A file that cannot run, or a folder, is passed over.
+    QCOMPARE(SystemInfo::findProgramHelper(QStringLiteral("plain"), bin), lib + "plain");
+    QCOMPARE(SystemInfo::findProgramHelper(QStringLiteral("folder"), bin), QString());
+    QCOMPARE(SystemInfo::findProgramHelper(QStringLiteral("missing"), bin), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSystemInfo)
