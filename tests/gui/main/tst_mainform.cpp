@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -145,6 +146,7 @@ private slots:
     void readOpensTheChosenFile();
     void readAfterAFailedSaveKeepsTheList();
     void missingDataFileAsksForOne();
+    void dataFileLeftAsItsCopyIsPutBack();
     void missingHelpFileIsReported();
     void layoutRules();
     void dateLabelFollowsTheDayAndStaysReadable();
@@ -577,6 +579,24 @@ void TestMainForm::missingDataFileAsksForOne()
     QVERIFY(run.show());
     QVERIFY(run.find<AlertMemo>("AlertMemo")->lineText(0).contains("found it"));
     QCOMPARE(run.session.dataFileName(), QStringLiteral("Found.dat"));
+}
+
+// A save killed where the file system has no hard links left the data file only as its "!" copy.
+void TestMainForm::dataFileLeftAsItsCopyIsPutBack()
+{
+    Run run;
+    run.writeAlerts({{1, "O", 5, "tomorrow"}}, run.dataFolder + "KalventoE!.dat");
+    QVERIFY(writeFile(run.dataFolder + ".KalventoE.dat.new-1f2e", "cut"));
+    const QByteArray copy = readFile(run.dataFolder + "KalventoE!.dat");
+    run.start();
+    QVERIFY(run.show());
+    QCOMPARE(readFile(run.dataFile()), copy);
+    QCOMPARE(readFile(run.dataFolder + "KalventoE!.dat"), copy);
+    QVERIFY(run.messages->isVisible());
+    QCOMPARE(run.messages->messageMemo()->toPlainText().trimmed(),
+        QStringLiteral("The file KalventoE.dat was missing after an interrupted save; it was restored from "
+                       "KalventoE!.dat."));
+    QVERIFY(run.find<AlertMemo>("AlertMemo")->isVisible());
 }
 
 void TestMainForm::missingHelpFileIsReported()
