@@ -13,6 +13,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -121,6 +124,7 @@ private slots:
     void prepareForEdit();
     void prepareForAdd();
     void colourChoice();
+    void colourDialogDefinesNoColours();
     void showingFollowsCustomFlag();
     void nowAndDefaultButtons();
     void dateEditOpensCalendar();
@@ -566,6 +570,36 @@ void TestPropForm::colourChoice()
     QCOMPARE(f.form.sampleColour(), 0u);
     f.click("OKBtn");
     QCOMPARE(f.row(2)[AlertList::ColourText], QStringLiteral("     0"));
+}
+
+void TestPropForm::colourDialogDefinesNoColours()
+{
+    const std::unique_ptr<QColorDialog> dialog(ColourDialog::create(QColor(Qt::red), nullptr, QStringLiteral("Select Color")));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Color"));
+    QVERIFY(dialog->testOption(QColorDialog::DontUseNativeDialog));
+    QCOMPARE(dialog->currentColor(), QColor(Qt::red));
+    int disabled = 0;
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        const QString kind = QString::fromLatin1(child->metaObject()->className());
+        if (kind.endsWith(QLatin1String("QColorPicker")) || kind.endsWith(QLatin1String("QColorLuminancePicker")))
+            QVERIFY2(!child->isEnabled(), qPrintable(kind));
+        // The name and number fields.
+        if (qobject_cast<QLineEdit*>(child)) {
+            QVERIFY(!child->isEnabled());
+            ++disabled;
+        }
+    }
+    QVERIFY(disabled > 0);
+    // Adding a custom colour and taking one from the screen are off; OK and Cancel are not.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const bool closes = qobject_cast<QDialogButtonBox*>(button->parentWidget());
+        QVERIFY2(button->isEnabled() == closes, qPrintable(button->text()));
+    }
+    // Picking from the basic colours still works.
+    dialog->setCurrentColor(QColor(Qt::blue));
+    QCOMPARE(dialog->currentColor(), QColor(Qt::blue));
 }
 
 void TestPropForm::showingFollowsCustomFlag()
