@@ -15,8 +15,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSaveFile>
@@ -216,9 +216,10 @@ void TPrintForm::FormShow()
     QList<QStringList> lines;
     lines.reserve(m_list.gridRowCount());
     for (int row = 1; row < m_list.gridRowCount(); ++row) {
-        lines.append({m_list.cell(AlertList::FirstDate, row), QStringLiteral("    ") + m_list.cell(AlertList::When, row),
-            QStringLiteral("   ") + m_list.cell(AlertList::Ahead, row), QStringLiteral("     ") + after,
-            m_list.cell(AlertList::Message, row)});
+        lines.append(
+            {m_list.cell(AlertList::FirstDate, row), QStringLiteral("    ") + m_list.cell(AlertList::When, row),
+                QStringLiteral("   ") + m_list.cell(AlertList::Ahead, row), QStringLiteral("     ") + after,
+                m_list.cell(AlertList::Message, row)});
     }
 
     QTextBlockFormat lineBlock;
@@ -257,7 +258,7 @@ QList<qreal> TPrintForm::columnStops(const QStringList& header, const QList<QStr
     // text starts at the indent: a short date there would stand apart, so it is not used.
     QList<qreal> stops;
     qreal start = points(kFirstLineIndent);
-    const qreal gap = line.horizontalAdvance(QLatin1Char(' '));
+    const qreal gap = head.horizontalAdvance(QStringLiteral("  "));
     for (int column = 0; column + 1 < int(std::size(kTabStops)); ++column) {
         qreal widest = head.horizontalAdvance(header.value(column));
         for (const QStringList& cells : lines)

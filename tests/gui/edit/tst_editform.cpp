@@ -417,8 +417,10 @@ void TestEditForm::addRefusedDateReopens_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("no date") << "" << "This date ()  is not correct.";
-    QTest::newRow("mistyped date") << "  31/02/2027" << "This date (31/02/2027)  is not correct.";
+    QTest::newRow("no date") << ""
+                             << "This date ()  is not correct.";
+    QTest::newRow("mistyped date") << "  31/02/2027"
+                                   << "This date (31/02/2027)  is not correct.";
 }
 
 void TestEditForm::addRefusedDateReopens()

@@ -544,7 +544,8 @@ void TestPrintForm::screenshots()
         const QString name
             = l == Language::Dutch ? QStringLiteral("printform_nl.png") : QStringLiteral("printform_en.png");
         QVERIFY(f.form->grab().save(folder + QLatin1Char('/') + name));
-        f.form->setNextPrintFile(folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
+        f.form->setNextPrintFile(
+            folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
         f.form->PrintBtnClick();
     }
 }

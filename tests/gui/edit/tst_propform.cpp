@@ -258,8 +258,7 @@ void TestPropForm::emptyDate_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
     QTest::newRow("change: closes, writes nothing") << false << int(QDialog::Accepted) << "";
-    QTest::newRow("new alert: refused") << true << int(TPropForm::kInvalidDate)
-                                        << "This date ()  is not correct.";
+    QTest::newRow("new alert: refused") << true << int(TPropForm::kInvalidDate) << "This date ()  is not correct.";
 }
 
 void TestPropForm::emptyDate()
@@ -327,20 +326,27 @@ void TestPropForm::datesTypedWithSpaces_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QDate>("date");
     QTest::newRow("d-M-yyyy") << "d-M-yyyy"
-                              << " 15 - 12 - 2026" << "15-12-2026" << QDate(2026, 12, 15);
+                              << " 15 - 12 - 2026"
+                              << "15-12-2026" << QDate(2026, 12, 15);
     QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
-                                << "  15 / 12 / 2026" << "15/12/2026" << QDate(2026, 12, 15);
+                                << "  15 / 12 / 2026"
+                                << "15/12/2026" << QDate(2026, 12, 15);
     QTest::newRow("dd-MMM-yyyy") << "dd-MMM-yyyy"
-                                 << "  05 - Jan - 2027" << "05-Jan-2027" << QDate(2027, 1, 5);
+                                 << "  05 - Jan - 2027"
+                                 << "05-Jan-2027" << QDate(2027, 1, 5);
     // A space as the separator: single spaces stay between the parts.
     QTest::newRow("d MMM yyyy, two-digit day") << "d MMM yyyy"
-                                               << "  12 Mar 2026" << "12 Mar 2026" << QDate(2026, 3, 12);
+                                               << "  12 Mar 2026"
+                                               << "12 Mar 2026" << QDate(2026, 3, 12);
     QTest::newRow("d MMM yyyy, one-digit day") << "d MMM yyyy"
-                                               << "1 Mar 2026" << "1 Mar 2026" << QDate(2026, 3, 1);
+                                               << "1 Mar 2026"
+                                               << "1 Mar 2026" << QDate(2026, 3, 1);
     QTest::newRow("d MMM yyyy, runs of spaces") << "d MMM yyyy"
-                                                << " 12   mar  2026 " << "12 mar 2026" << QDate(2026, 3, 12);
+                                                << " 12   mar  2026 "
+                                                << "12 mar 2026" << QDate(2026, 3, 12);
     QTest::newRow("d M yyyy") << "d M yyyy"
-                              << "  8  12 2026" << "8 12 2026" << QDate(2026, 12, 8);
+                              << "  8  12 2026"
+                              << "8 12 2026" << QDate(2026, 12, 8);
 }
 
 void TestPropForm::datesTypedWithSpaces()
@@ -574,7 +580,8 @@ void TestPropForm::colourChoice()
 
 void TestPropForm::colourDialogDefinesNoColours()
 {
-    const std::unique_ptr<QColorDialog> dialog(ColourDialog::create(QColor(Qt::red), nullptr, QStringLiteral("Select Color")));
+    const std::unique_ptr<QColorDialog> dialog(
+        ColourDialog::create(QColor(Qt::red), nullptr, QStringLiteral("Select Color")));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Color"));

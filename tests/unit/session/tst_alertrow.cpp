@@ -114,12 +114,24 @@ void TestAlertRow::storedDateText_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("no pattern") << "" << " 8 - 12 - 2026 " << "8-12-2026";
-    QTest::newRow("dash") << "d-M-yyyy" << " 8 - 12 - 2026 " << "8-12-2026";
-    QTest::newRow("full stop and space") << "d. M. yyyy" << "8. 12. 2026" << "8.12.2026";
-    QTest::newRow("space") << "d MMM yyyy" << "  12   Mar  2026  " << "12 Mar 2026";
-    QTest::newRow("space, as written") << "d MMM yyyy" << "12 Mar 2026" << "12 Mar 2026";
-    QTest::newRow("space, blanks only") << "d MMM yyyy" << "   " << "";
+    QTest::newRow("no pattern") << ""
+                                << " 8 - 12 - 2026 "
+                                << "8-12-2026";
+    QTest::newRow("dash") << "d-M-yyyy"
+                          << " 8 - 12 - 2026 "
+                          << "8-12-2026";
+    QTest::newRow("full stop and space") << "d. M. yyyy"
+                                         << "8. 12. 2026"
+                                         << "8.12.2026";
+    QTest::newRow("space") << "d MMM yyyy"
+                           << "  12   Mar  2026  "
+                           << "12 Mar 2026";
+    QTest::newRow("space, as written") << "d MMM yyyy"
+                                       << "12 Mar 2026"
+                                       << "12 Mar 2026";
+    QTest::newRow("space, blanks only") << "d MMM yyyy"
+                                        << "   "
+                                        << "";
 }
 
 void TestAlertRow::storedDateText()
