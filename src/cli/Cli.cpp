@@ -506,11 +506,12 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     }
 
     // add: as the properties dialog's OK writes a row.
-    const QString dateText = AlertRow::storedDateText(opt.value("date"));
+    const QString& pattern = session.dateText().dates().shortDatePattern();
+    const QString dateText = AlertRow::storedDateText(opt.value("date"), pattern);
     try {
         session.dateText().ParseDateText(dateText);
     } catch (const UserError&) {
-        output.err += AlertRow::invalidDateText(env.language, quoted(dateText)).toUtf8() + '\n';
+        output.err += AlertRow::invalidDateText(env.language, quoted(dateText), pattern).toUtf8() + '\n';
         return 1;
     }
     AlertRowInput input;

@@ -95,7 +95,7 @@ std::vector<int> AlertSortOrder(const std::vector<int>& keys)
     return order;
 }
 
-bool SortAlertList(AlertList& list, const DateText& dates, double today)
+bool SortAlertList(AlertList& list, const DateText& dates, double today, int* followRow)
 {
     const std::vector<int> order = AlertSortOrder(AlertSortKeys(list, dates, today));
     bool moved = false;
@@ -103,6 +103,14 @@ bool SortAlertList(AlertList& list, const DateText& dates, double today)
         moved = order[i] != static_cast<int>(i) + 1;
     if (!moved)
         return false;
+    if (followRow) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i] == *followRow) {
+                *followRow = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+    }
     std::vector<AlertList::Row> rows(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         for (int c = 0; c < AlertList::kColumns; ++c)

@@ -16,4 +16,5 @@ std::vector<int> AlertSortOrder(const std::vector<int>& keys);
 
 // Sorts the alert rows by month and day of the first date; the year plays no part. A first date the
 // parser rejects throws its UserError and leaves the list as it was. Returns whether any row moved.
-bool SortAlertList(AlertList& list, const DateText& dates, double today);
+// When given, *followRow (a grid row) becomes the row where that row's alert stands after the sort.
+bool SortAlertList(AlertList& list, const DateText& dates, double today, int* followRow = nullptr);

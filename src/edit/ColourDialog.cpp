@@ -1,7 +1,10 @@
 #include "edit/ColourDialog.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QList>
+#include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -25,7 +28,28 @@ QColor ColourDialog::getColour(const QColor& initial, QWidget* parent, const QSt
     r.initial = initial;
     if (!r.answers.isEmpty())
         return r.answers.takeFirst();
-    return QColorDialog::getColor(initial, parent, title);
+    const std::unique_ptr<QColorDialog> dialog(create(initial, parent, title));
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedColor() : QColor();
+}
+
+QColorDialog* ColourDialog::create(const QColor& initial, QWidget* parent, const QString& title)
+{
+    // A platform dialog could not be limited; in Qt's own the defining part is the colour field, the
+    // value bar, the number and name fields, and the buttons that add a colour or take one from the screen.
+    auto* dialog = new QColorDialog(initial, parent);
+    dialog->setWindowTitle(title);
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        const QString kind = QString::fromLatin1(child->metaObject()->className());
+        if (kind.endsWith(QLatin1String("QColorPicker")) || kind.endsWith(QLatin1String("QColorLuminancePicker"))
+            || kind.endsWith(QLatin1String("QColorShower")))
+            child->setEnabled(false);
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (!button->parentWidget() || !qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+            button->setEnabled(false);
+    }
+    return dialog;
 }
 
 void ColourDialog::setNextColour(const QColor& colour)

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,6 +112,22 @@ public:
         drawCellText(painter, option.rect, m_list.cell(column, row));
     }
 
+    // A message cut off by its column can still be read whole.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || index.column() != AlertList::Message)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString message = m_list.cell(AlertList::Message, index.row() + 1);
+        if (message.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), message, view->viewport(), option.rect);
+        return true;
+    }
+
 private:
     AlertList& m_list;
     const quint16& m_highlighted;
@@ -170,6 +188,7 @@ TEditForm::TEditForm(Language language, AlertList& list, Settings& settings, Ale
     setObjectName(QStringLiteral("EditForm"));
     createControls();
     placeFromSettings();
+    m_propForm.setHelp(&m_help, m_helpFile);
 }
 
 TEditForm::~TEditForm() = default;
@@ -378,9 +397,14 @@ void TEditForm::StringGridClick()
 
 void TEditForm::SortAlertList()
 {
-    const int row = currentRow();
+    sortKeeping(false);
+}
+
+void TEditForm::sortKeeping(bool followAlert)
+{
+    int row = currentRow();
     guarded([&] {
-        if (::SortAlertList(m_list, m_dates, m_clock->nowValue()))
+        if (::SortAlertList(m_list, m_dates, m_clock->nowValue(), followAlert ? &row : nullptr))
             setCurrentRow(row);
     });
 }
@@ -421,13 +445,15 @@ void TEditForm::SpeedAddClick()
         m_list.setCell(AlertList::Ahead, row, QString::number(m_settings.daysAhead));
         setCurrentRow(row);
 
-        m_propForm.setDateText(QString());
-        m_propForm.setMessage(QString());
-        m_propForm.setCustomColourChoice(m_list.customColour());
-        m_propForm.setDaysAhead(m_settings.daysAhead);
         m_propForm.setCurrentRow(row);
+        m_propForm.prepareForAdd(QString());
         m_propForm.setCaptionPrefix(m_captionPrefix);
-        if (m_propForm.exec() == QDialog::Accepted) {
+        // A date the dialog refuses is corrected in the dialog, not lost with the new alert.
+        int result;
+        do {
+            result = m_propForm.exec();
+        } while (result != QDialog::Accepted && result != QDialog::Rejected);
+        if (result == QDialog::Accepted) {
             m_session.markChanged();
             return;
         }
@@ -454,6 +480,7 @@ void TEditForm::SpeedEditClick()
         m_propForm.setSampleColour(custom ? ColourTextValue(m_list.cell(AlertList::ColourText, row)) : 0);
         m_propForm.setMessage(m_list.cell(AlertList::Message, row));
         m_propForm.setCurrentRow(row);
+        m_propForm.setNewAlert(false);
         m_propForm.setCaptionPrefix(m_captionPrefix);
         int result;
         do {
@@ -461,7 +488,8 @@ void TEditForm::SpeedEditClick()
         } while (result != QDialog::Accepted && result != QDialog::Rejected);
         if (result == QDialog::Accepted) {
             m_session.markChanged();
-            SortAlertList();
+            // The selection stays on the changed alert wherever the sort takes it.
+            sortKeeping(true);
         }
     });
     m_grid->viewport()->update();

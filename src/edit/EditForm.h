@@ -76,6 +76,8 @@ protected:
 private:
     void createControls();
     void popUp(QWidget* source, const QPoint& pos);
+    // Sorts; the current row stays by number, or with followAlert on the alert that stood there.
+    void sortKeeping(bool followAlert);
     // Runs a handler; a conversion error ends it with an error box, as anywhere in the program.
     template <typename F> void guarded(F&& handler);
 

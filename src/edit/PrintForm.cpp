@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSaveFile>
@@ -24,6 +25,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -202,37 +206,67 @@ void TPrintForm::FormShow()
     cursor.insertBlock(titleBlock, titleChars);
     cursor.insertText(QStringLiteral(" "), titleChars);
 
+    QTextCharFormat lineChars;
+    lineChars.setFontPointSize(kLinePointSize);
+    lineChars.setFontWeight(QFont::Normal);
+
+    const QString after = QString::number(m_settings.daysAfter);
+    const QStringList header {m_list.cell(AlertList::FirstDate, 0), m_list.cell(AlertList::When, 0),
+        m_list.cell(AlertList::Ahead, 0), pick(m_language, "Achteraf", " After"), m_list.cell(AlertList::Message, 0)};
+    QList<QStringList> lines;
+    lines.reserve(m_list.gridRowCount());
+    for (int row = 1; row < m_list.gridRowCount(); ++row) {
+        lines.append(
+            {m_list.cell(AlertList::FirstDate, row), QStringLiteral("    ") + m_list.cell(AlertList::When, row),
+                QStringLiteral("   ") + m_list.cell(AlertList::Ahead, row), QStringLiteral("     ") + after,
+                m_list.cell(AlertList::Message, row)});
+    }
+
     QTextBlockFormat lineBlock;
     lineBlock.setAlignment(Qt::AlignLeft);
     lineBlock.setTextIndent(points(kFirstLineIndent));
     // Tab stops count from the paragraph's left edge; the layout counts them from where the line starts.
     QList<QTextOption::Tab> tabs;
-    for (int stop : kTabStops)
-        tabs.append(QTextOption::Tab(points(stop - kFirstLineIndent), QTextOption::LeftTab));
+    for (qreal stop : columnStops(header, lines))
+        tabs.append(QTextOption::Tab(stop - points(kFirstLineIndent), QTextOption::LeftTab));
     lineBlock.setTabPositions(tabs);
 
-    const QChar tab(QLatin1Char('\t'));
     cursor.insertBlock(lineBlock, titleChars);
-    cursor.insertText(m_list.cell(AlertList::FirstDate, 0) + tab + m_list.cell(AlertList::When, 0) + tab
-            + m_list.cell(AlertList::Ahead, 0) + tab + pick(m_language, "Achteraf", " After") + tab
-            + m_list.cell(AlertList::Message, 0),
-        titleChars);
-
-    QTextCharFormat lineChars;
-    lineChars.setFontPointSize(kLinePointSize);
-    lineChars.setFontWeight(QFont::Normal);
+    cursor.insertText(header.join(QLatin1Char('\t')), titleChars);
     cursor.insertBlock(lineBlock, lineChars);
     cursor.insertText(QStringLiteral(" "), lineChars);
-
-    const QString after = QString::number(m_settings.daysAfter);
-    for (int row = 1; row < m_list.gridRowCount(); ++row) {
+    for (const QStringList& line : std::as_const(lines)) {
         cursor.insertBlock(lineBlock, lineChars);
-        cursor.insertText(m_list.cell(AlertList::FirstDate, row) + tab + QStringLiteral("    ")
-                + m_list.cell(AlertList::When, row) + tab + QStringLiteral("   ") + m_list.cell(AlertList::Ahead, row)
-                + tab + QStringLiteral("     ") + after + tab + m_list.cell(AlertList::Message, row),
-            lineChars);
+        cursor.insertText(line.join(QLatin1Char('\t')), lineChars);
     }
     m_richEdit->moveCursor(QTextCursor::Start);
+}
+
+QList<qreal> TPrintForm::columnStops(const QStringList& header, const QList<QStringList>& lines) const
+{
+    QFont headFont = m_richEdit->document()->defaultFont();
+    headFont.setPointSize(kTitlePointSize);
+    headFont.setBold(true);
+    QFont lineFont = headFont;
+    lineFont.setPointSize(kLinePointSize);
+    lineFont.setBold(false);
+    const QFontMetricsF head(headFont, m_richEdit->viewport());
+    const QFontMetricsF line(lineFont, m_richEdit->viewport());
+
+    // The columns start on the review's tab stops, further right where the column before them is wider, so
+    // that the 14-point headings stand over their columns. The first stop lies inside the first column, whose
+    // text starts at the indent: a short date there would stand apart, so it is not used.
+    QList<qreal> stops;
+    qreal start = points(kFirstLineIndent);
+    const qreal gap = head.horizontalAdvance(QStringLiteral("  "));
+    for (int column = 0; column + 1 < int(std::size(kTabStops)); ++column) {
+        qreal widest = head.horizontalAdvance(header.value(column));
+        for (const QStringList& cells : lines)
+            widest = std::max(widest, line.horizontalAdvance(cells.value(column)));
+        start = std::max(points(kTabStops[column + 1]), points(std::ceil((start + widest + gap) * 72.0 / 96.0)));
+        stops.append(start);
+    }
+    return stops;
 }
 
 void TPrintForm::PrintBtnClick()

@@ -4,7 +4,9 @@
 #include "platform/Language.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class AlertList;
 class Clock;
@@ -56,6 +58,8 @@ protected:
 private:
     void createControls();
     void setTexts();
+    // Where columns 1 to 4 start, in pixels from the paragraph's left edge, for the header and the alert lines.
+    QList<qreal> columnStops(const QStringList& header, const QList<QStringList>& lines) const;
     // False with a message when the file could not be written.
     bool writeTextFile(const QString& path);
 

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Help.h"
 #include "platform/UserError.h"
+#include "session/AlertRow.h"
 #include "session/AlertSession.h"
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
@@ -260,11 +261,13 @@ void TPropForm::setHelp(HelpService* help, const QString& helpFile)
 {
     m_help = help;
     m_helpFile = helpFile;
+    m_calendar.setHelp(help, helpFile);
 }
 
 void TPropForm::setCurrentRow(int gridRow)
 {
     m_row = gridRow;
+    m_reopening = false;
 }
 
 bool TPropForm::rowValid() const
@@ -274,6 +277,8 @@ bool TPropForm::rowValid() const
 
 void TPropForm::prepareForAdd(const QString& whenCode)
 {
+    m_newAlert = true;
+    m_reopening = false;
     if (!whenCode.isEmpty())
         selectWhenCode(whenCode);
     setDateText(QString());
@@ -285,6 +290,7 @@ void TPropForm::prepareForAdd(const QString& whenCode)
 void TPropForm::prepareForEdit(int gridRow)
 {
     setCurrentRow(gridRow);
+    m_newAlert = false;
     if (!rowValid())
         return;
     setDateText(QStringLiteral("  ") + m_list.cell(AlertList::FirstDate, m_row));
@@ -379,8 +385,13 @@ QString TPropForm::message() const
 void TPropForm::showEvent(QShowEvent* event)
 {
     setWindowTitle(caption());
-    setCustomColourChoice(m_list.customColour());
+    if (!m_reopening)
+        setCustomColourChoice(m_list.customColour());
     QDialog::showEvent(event);
+    if (m_reopening) {
+        m_reopening = false;
+        m_dateEdit->setFocus();
+    }
 }
 
 bool TPropForm::eventFilter(QObject* watched, QEvent* event)
@@ -402,6 +413,11 @@ bool TPropForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+QString TPropForm::storedDate() const
+{
+    return AlertRow::storedDateText(m_dateEdit->text(), m_dateText.dates().shortDatePattern());
+}
+
 void TPropForm::DateEditDblClick()
 {
     const QString text = m_dateEdit->text();
@@ -410,7 +426,14 @@ void TPropForm::DateEditDblClick()
         m_calendar.SetToday();
     } else {
         try {
-            m_calendar.SetDateTime(m_dateText.ParseDateText(text));
+            double value = 0;
+            try {
+                value = m_dateText.ParseDateText(storedDate());
+            } catch (const UserError&) {
+                // The parser's message names the text as the user sees it.
+                value = m_dateText.ParseDateText(text);
+            }
+            m_calendar.SetDateTime(value);
         } catch (const UserError& e) {
             MessageBox::critical(this, QStringLiteral("Kalvento"), e.message());
             return;
@@ -454,19 +477,31 @@ void TPropForm::ColorBtnClick()
         setSampleColour(colourRefOf(picked));
 }
 
+void TPropForm::refuseDate(const QString& typed)
+{
+    MessageBox::critical(this, QStringLiteral("Kalvento"),
+        AlertRow::invalidDateText(m_language, typed, m_dateText.dates().shortDatePattern()), QMessageBox::Ok,
+        QMessageBox::Ok);
+    m_reopening = true;
+    done(kInvalidDate);
+}
+
 void TPropForm::OKBtnClick()
 {
     const QString text = m_dateEdit->text();
     if (text.isEmpty()) {
-        accept();
+        // A new alert without a date would be kept as an empty row and its message lost.
+        if (m_newAlert)
+            refuseDate(text);
+        else
+            accept();
         return;
     }
+    const QString stored = storedDate();
     try {
-        m_dateText.ParseDateText(text);
+        m_dateText.ParseDateText(stored);
     } catch (const UserError&) {
-        MessageBox::critical(this, QStringLiteral("Kalvento"), AlertRow::invalidDateText(m_language, text),
-            QMessageBox::Ok, QMessageBox::Ok);
-        done(kInvalidDate);
+        refuseDate(text);
         return;
     }
     if (!rowValid()) {
@@ -476,7 +511,7 @@ void TPropForm::OKBtnClick()
     }
 
     AlertRowInput input;
-    input.dateText = text;
+    input.dateText = stored;
     input.whenCode = selectedWhenCode();
     input.daysAhead = m_spinEdit->value();
     input.message = m_propMemo->toPlainText();

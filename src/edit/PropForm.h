@@ -2,10 +2,12 @@
 //
 // How the edit window uses it:
 //   Add:    setCurrentRow(newRow); prepareForAdd(whenCodeOfRowAbove or "" to keep the choice); exec()
-//   Change: prepareForEdit(currentRow); exec() again while it returns kInvalidDate
-// exec() returns QDialog::Accepted (OK: the row is written, or nothing when the date field was
-// empty), QDialog::Rejected (Cancel: nothing written) or kInvalidDate (the date could not be read:
-// the user saw a message, nothing was written). The single setters below prepare it field by field.
+//   Change: prepareForEdit(currentRow); exec()
+//   and in both cases exec() again while it returns kInvalidDate.
+// exec() returns QDialog::Accepted (OK: the row is written, or, for a change, nothing when the date
+// field was empty), QDialog::Rejected (Cancel: nothing written) or kInvalidDate (the date could not be
+// read, or a new alert has none: the user saw a message, nothing was written, and the next showing
+// keeps what the user entered). The single setters below prepare it field by field.
 #pragma once
 
 #include "platform/Help.h"
@@ -49,9 +51,13 @@ public:
     // The grid row that OK writes (1 .. gridRowCount() - 1).
     void setCurrentRow(int gridRow);
     int currentRow() const { return m_row; }
+    // Whether the row is a new alert, which OK refuses to leave without a date; set by the preparations.
+    void setNewAlert(bool newAlert) { m_newAlert = newAlert; }
+    bool newAlert() const { return m_newAlert; }
     // The main window's title; the caption is prefix + " - Properties" / " - Eigenschappen".
     void setCaptionPrefix(const QString& prefix);
     QString caption() const;
+    // Also the calendar's help, which is opened from here.
     void setHelp(HelpService* help, const QString& helpFile);
 
     // Preparation for a new row: empty date and message, colour choice from the custom colour flag,
@@ -108,6 +114,10 @@ private:
     void updateColourControls();
     bool dutch() const { return m_language == Language::Dutch; }
     bool rowValid() const;
+    // The date field's text as it is stored and checked.
+    QString storedDate() const;
+    // Tells the user the date cannot be read and ends with kInvalidDate.
+    void refuseDate(const QString& typed);
 
     Language m_language;
     AlertSession& m_session;
@@ -119,6 +129,9 @@ private:
     QString m_helpFile;
     QString m_captionPrefix = QStringLiteral("Kalvento");
     int m_row = 1;
+    bool m_newAlert = false;
+    // Shown again after a refused date: the user's choices stay.
+    bool m_reopening = false;
     quint32 m_sampleColour = 0;
 
     QGroupBox* m_whenGroup = nullptr;

@@ -5,9 +5,20 @@
 
 namespace AlertRow {
 
-QString storedDateText(const QString& typed)
+QString storedDateText(const QString& typed, QStringView shortPattern)
 {
-    return QString(typed).remove(QLatin1Char(' '));
+    const QChar space(QLatin1Char(' '));
+    if (shortPattern.isEmpty() || DatePattern(shortPattern).separator() != space)
+        return QString(typed).remove(space);
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar c : typed) {
+        if (c != space || (!out.isEmpty() && !out.endsWith(space)))
+            out += c;
+    }
+    if (out.endsWith(space))
+        out.chop(1);
+    return out;
 }
 
 QString firstLine(const QString& message)
@@ -20,17 +31,17 @@ QString firstLine(const QString& message)
     return message;
 }
 
-QString invalidDateText(Language language, const QString& typed)
+QString invalidDateText(Language language, const QString& typed, QStringView shortPattern)
 {
-    const QString shown = storedDateText(typed);
+    const QString shown = storedDateText(typed, shortPattern);
     return language == Language::Dutch ? QStringLiteral("Deze datum (") + shown + QStringLiteral(") is niet correct.")
                                        : QStringLiteral("This date (") + shown + QStringLiteral(")  is not correct.");
 }
 
-QString write(AlertList& list, int row, const AlertRowInput& input)
+QString write(AlertList& list, int row, const AlertRowInput& input, QStringView shortPattern)
 {
     const QString message = firstLine(input.message);
-    list.setCell(AlertList::FirstDate, row, storedDateText(input.dateText));
+    list.setCell(AlertList::FirstDate, row, storedDateText(input.dateText, shortPattern));
     list.setCell(AlertList::When, row, input.whenCode);
     list.setCell(AlertList::Ahead, row, QString::number(input.daysAhead));
     list.setCell(AlertList::Message, row, message);

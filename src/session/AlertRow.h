@@ -4,13 +4,14 @@
 #include "platform/Language.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 class AlertList;
 
 struct AlertRowInput
 {
-    QString dateText; // as typed; already checked by the caller
+    QString dateText; // as typed; already checked by the caller in its stored form
     QString whenCode;
     int daysAhead = 0;
     QString message; // only its first line is kept
@@ -22,13 +23,14 @@ struct AlertRowInput
 
 namespace AlertRow {
 
-// The date as it is stored: without its spaces.
-QString storedDateText(const QString& typed);
+// The date as it is stored and read: without its spaces; where the short date pattern separates its parts
+// by a space (as "d MMM yyyy"), trimmed with single spaces between the parts instead.
+QString storedDateText(const QString& typed, QStringView shortPattern = {});
 // The message up to its first line break (CR, LF, line or paragraph separator).
 QString firstLine(const QString& message);
-// The refusal of a date that cannot be read, showing it without spaces.
-QString invalidDateText(Language language, const QString& typed);
+// The refusal of a date that cannot be read, showing it in its stored form.
+QString invalidDateText(Language language, const QString& typed, QStringView shortPattern = {});
 // Writes the row's cells (and the list's custom colour flag); returns the message as written.
-QString write(AlertList& list, int row, const AlertRowInput& input);
+QString write(AlertList& list, int row, const AlertRowInput& input, QStringView shortPattern = {});
 
 } // namespace AlertRow

@@ -512,7 +512,7 @@ int AlertSession::rowForNewAlert()
 
 QString AlertSession::writeRow(int row, const AlertRowInput& input)
 {
-    const QString message = AlertRow::write(m_p.list, row, input);
+    const QString message = AlertRow::write(m_p.list, row, input, m_dateText.dates().shortDatePattern());
     markChanged();
     return message;
 }

@@ -54,6 +54,17 @@ void TClrBtn::enterEvent(QEnterEvent* event)
 void TClrBtn::leaveEvent(QEvent* event)
 {
     QPushButton::leaveEvent(event);
+    endHover();
+}
+
+void TClrBtn::hideEvent(QHideEvent* event)
+{
+    QPushButton::hideEvent(event);
+    endHover();
+}
+
+void TClrBtn::endHover()
+{
     if (!m_hovering)
         return;
     m_hovering = false;

@@ -27,8 +27,12 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A window that closes under the mouse sends no leave: the face colour goes back here.
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void endHover();
+
     QColor m_backColor;
     QColor m_foreColor;
     QColor m_hoverColor;

@@ -72,6 +72,8 @@ private slots:
     void addWritesTheFilesAsTheProgramSaves();
     void addRejects_data();
     void addRejects();
+    void addDatesTypedWithSpaces_data();
+    void addDatesTypedWithSpaces();
     void addWritesThePhraseTableOnlyBySaving_data();
     void addWritesThePhraseTableOnlyBySaving();
     void realProgram();
@@ -361,6 +363,42 @@ void TestCli::addRejects()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(TestSupport::readFile(data("alerts.dat")), before);
     QVERIFY(!QFile::exists(data("alerts!.dat")));
+}
+
+void TestCli::addDatesTypedWithSpaces_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("shown"); // the list's line, or the refusal
+    QTest::newRow("spaces removed") << "d-M-yyyy"
+                                    << " 15 - 12 - 2026" << 0 << "15-12-2026  EY      31      3  m";
+    // Where a space separates the parts, single spaces stay: the date as due and list write it.
+    QTest::newRow("space separator") << "d MMM yyyy"
+                                     << "12 Mar 2026" << 0 << "12 Mar 2026  EY      31      3  m";
+    QTest::newRow("space separator, runs of spaces") << "d MMM yyyy"
+                                                     << "  12   Mar 2026 " << 0 << "12 Mar 2026  EY      31      3  m";
+    QTest::newRow("space separator, impossible date")
+        << "d MMM yyyy"
+        << "31  Feb 2027" << 1 << "This date (31 Feb 2027)  is not correct.";
+}
+
+void TestCli::addDatesTypedWithSpaces()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, date);
+    QFETCH(QString, shown);
+    const QStringList common {"--data", data("alerts.dat"), "--date-format", format, "--days-ahead", "31"};
+    const Run r = run(QStringList {"add"} + common + QStringList {"--date", date, "--when", "EY", "--message", "m"});
+    QTEST(r.status, "status");
+    if (r.status != 0) {
+        QCOMPARE(r.err, shown + QLatin1Char('\n'));
+        return;
+    }
+    QCOMPARE(r.err, QString());
+    const Run listed = run(QStringList {"list"} + common);
+    QCOMPARE(listed.status, 0);
+    QVERIFY2(listed.out.endsWith(shown + QLatin1Char('\n')), qPrintable(listed.out));
 }
 
 void TestCli::addWritesThePhraseTableOnlyBySaving_data()

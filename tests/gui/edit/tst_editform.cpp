@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -143,9 +145,13 @@ private slots:
     void deleteCurrentRow();
     void addThroughDialog();
     void addFirstAlertCancelled();
-    void addInvalidDateDropsRow();
+    void addRefusedDateReopens_data();
+    void addRefusedDateReopens();
     void changeByDoubleClick();
     void changeByF2ReopensOnInvalidDate();
+    void selectionFollowsChangedAlert();
+    void messageToolTip();
+    void helpInPropertiesAndCalendar();
     void popupMenu_data();
     void popupMenu();
     void shortcuts();
@@ -407,22 +413,65 @@ void TestEditForm::addFirstAlertCancelled()
     QCOMPARE(f.form.currentRow(), 0);
 }
 
-void TestEditForm::addInvalidDateDropsRow()
+void TestEditForm::addRefusedDateReopens_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("no date") << ""
+                             << "This date ()  is not correct.";
+    QTest::newRow("mistyped date") << "  31/02/2027"
+                                   << "This date (31/02/2027)  is not correct.";
+}
+
+void TestEditForm::addRefusedDateReopens()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
     Fixture f;
-    f.fillThree();
+    f.fillThree(); // rent, dentist, pay taxes (EY)
     f.open();
+    int shown = 0;
+    QString dateSeen, messageSeen, whenSeen;
     MessageBox::setNextAnswer(QMessageBox::Ok);
     whenShown(f.prop, [&] {
-        f.prop.setDateText(QStringLiteral("  31-2-2027"));
-        f.prop.setMessage(QStringLiteral("bad"));
+        ++shown;
+        f.prop.setDateText(typed);
+        f.prop.setMessage(QStringLiteral("new one"));
+        f.prop.selectWhenCode(QStringLiteral("EW"));
+        whenShown(f.prop, [&] {
+            ++shown;
+            dateSeen = f.prop.dateText();
+            messageSeen = f.prop.message();
+            whenSeen = f.prop.selectedWhenCode();
+            f.prop.setDateText(QStringLiteral("  2-2-2027"));
+            f.propOk();
+        });
         f.propOk();
     });
     f.form.findChild<QToolButton*>(QStringLiteral("SpeedAdd"))->click();
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("This date (31-2-2027)  is not correct."));
-    QCOMPARE(f.messages(), (QStringList {"rent", "dentist", "pay taxes"}));
-    QCOMPARE(f.form.currentRow(), 3);
-    QVERIFY(!f.session.session.hasUnsavedChanges());
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastText(), refusal);
+    QCOMPARE(shown, 2);
+    QCOMPARE(dateSeen, typed);
+    QCOMPARE(messageSeen, QStringLiteral("new one"));
+    QCOMPARE(whenSeen, QStringLiteral("EW"));
+    QCOMPARE(f.messages(), (QStringList {"rent", "dentist", "pay taxes", "new one"}));
+    QCOMPARE(f.list.cell(AlertList::FirstDate, 4), QStringLiteral("2-2-2027"));
+    QCOMPARE(f.list.cell(AlertList::When, 4), QStringLiteral("EW"));
+    QCOMPARE(f.form.currentRow(), 4);
+    QVERIFY(f.session.session.hasUnsavedChanges());
+
+    // Cancel in the reopened dialog still drops the new row.
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    whenShown(f.prop, [&] {
+        f.prop.setDateText(typed);
+        whenShown(f.prop, [&] { f.propCancel(); });
+        f.propOk();
+    });
+    f.open();
+    f.form.findChild<QToolButton*>(QStringLiteral("SpeedAdd"))->click();
+    QCOMPARE(f.list.gridRowCount(), 5);
+    QCOMPARE(f.form.currentRow(), 4);
 }
 
 void TestEditForm::changeByDoubleClick()
@@ -502,6 +551,84 @@ void TestEditForm::changeByF2ReopensOnInvalidDate()
     QCOMPARE(f.list.cell(AlertList::ColourText, 3), QStringLiteral("0"));
     QCOMPARE(f.messages(), (QStringList {"rent", "pay taxes", "dentist"}));
     QVERIFY(f.session.session.hasUnsavedChanges());
+}
+
+void TestEditForm::selectionFollowsChangedAlert()
+{
+    Fixture f;
+    f.fillThree(); // rent (5 January), dentist (1 March), pay taxes (20 December)
+    f.open();
+    f.form.setCurrentRow(1);
+    whenShown(f.prop, [&] {
+        f.prop.setDateText(QStringLiteral("  1-6-2027"));
+        f.propOk();
+    });
+    QTest::keyClick(f.grid(), Qt::Key_F2);
+    QCOMPARE(f.messages(), (QStringList {"dentist", "rent", "pay taxes"}));
+    QCOMPARE(f.form.currentRow(), 2);
+    QCOMPARE(f.form.highlightedRow(), 2);
+    QCOMPARE(f.grid()->selectionModel()->selectedRows().value(0).row(), 1);
+    QCOMPARE(f.pixel(2, AlertList::Message), QColor(Qt::blue));
+
+    // Del removes the alert just changed, not the one that moved into its place.
+    f.open();
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
+    QCOMPARE(f.messages(), (QStringList {"dentist", "pay taxes"}));
+
+    // Moved to the front.
+    f.form.setCurrentRow(2);
+    whenShown(f.prop, [&] {
+        f.prop.setDateText(QStringLiteral("  1-1-2027"));
+        f.propOk();
+    });
+    f.open();
+    QTest::keyClick(f.grid(), Qt::Key_F2);
+    QCOMPARE(f.messages(), (QStringList {"pay taxes", "dentist"}));
+    QCOMPARE(f.form.currentRow(), 1);
+}
+
+void TestEditForm::messageToolTip()
+{
+    Fixture f;
+    const QString message = QStringLiteral("a message far too long for its column, ") + QString(200, QLatin1Char('x'));
+    f.fill({{"5-1-2027", "EM", message}, {"1-3-2027", "O", ""}});
+    f.open();
+    QVERIFY(f.grid()->columnWidth(AlertList::Message) < f.grid()->fontMetrics().horizontalAdvance(message));
+    const auto tipAt = [&f](int gridRow, int column) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("a tool-tip that does not hide");
+        const QPoint pos = f.cellCentre(gridRow, column);
+        QHelpEvent help(QEvent::ToolTip, pos, f.grid()->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(f.grid()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(1, AlertList::Message), message);
+    QCOMPARE(tipAt(2, AlertList::Message), QString());
+    QCOMPARE(tipAt(1, AlertList::FirstDate), QString());
+    QToolTip::hideText();
+}
+
+void TestEditForm::helpInPropertiesAndCalendar()
+{
+    Fixture f;
+    f.fillThree();
+    f.open();
+    whenShown(f.prop, [&] {
+        QApplication::setActiveWindow(&f.prop);
+        QTest::keyClick(f.propControl<QLineEdit>("DateEdit"), Qt::Key_F1);
+        f.propControl<QPushButton>("HelpBtn")->click();
+        whenShown(f.calendar, [&] {
+            QApplication::setActiveWindow(&f.calendar);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+            f.calendar.reject();
+        });
+        f.prop.DateEditDblClick();
+        f.propCancel();
+    });
+    QTest::keyClick(f.grid(), Qt::Key_F2);
+    QCOMPARE(f.help.topics, (QList<int> {41000, 41000, 60000}));
+    QCOMPARE(f.help.lastFile(), QStringLiteral("Kalvento_e.chm"));
 }
 
 void TestEditForm::popupMenu_data()

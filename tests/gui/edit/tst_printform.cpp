@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QMap>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,8 +107,11 @@ private slots:
     void saveErrorIsShown();
     void richText_data();
     void richText();
+    void richTextFormats_data();
     void richTextFormats();
     void printToPdf();
+    void pdfHeadingsOverTheirColumns_data();
+    void pdfHeadingsOverTheirColumns();
     void printErrorKeepsWindowOpen();
     void copyLeavesNoSelection();
     void captions_data();
@@ -283,9 +288,17 @@ void TestPrintForm::richText()
     QVERIFY(f.form->RichEdit()->toPlainText().endsWith(QStringLiteral("\n2-2-2027\t    EM\t   1\t     3\tlater")));
 }
 
+void TestPrintForm::richTextFormats_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("english") << Language::English;
+    QTest::newRow("dutch") << Language::Dutch;
+}
+
 void TestPrintForm::richTextFormats()
 {
-    Fixture f(Language::English);
+    QFETCH(Language, language);
+    Fixture f(language);
     f.form->FormShow();
     QTextDocument* doc = f.form->RichEdit()->document();
     QCOMPARE(doc->blockCount(), 6);
@@ -298,8 +311,10 @@ void TestPrintForm::richTextFormats()
         QCOMPARE(charFormat(b).fontWeight(), int(QFont::Bold));
     }
     const qreal pt = 96.0 / 72.0;
-    const int stops[] = {30, 90, 145, 185, 235};
+    const int stops[] = {90, 145, 185, 235};
     f.form->show();
+    // Where each line's tabs end: a heading stands over its column, on one of the stops or further right.
+    QList<QList<qreal>> tabEnds;
     for (int i = 2; i < doc->blockCount(); ++i) {
         const QTextBlock b = doc->findBlockByNumber(i);
         QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -309,17 +324,27 @@ void TestPrintForm::richTextFormats()
         QVERIFY(b.layout()->lineCount() > 0);
         const QTextLine line = b.layout()->lineAt(0);
         QVERIFY(qAbs(line.x() - 20 * pt) < 0.5);
+        QList<qreal> ends;
         for (qsizetype at = b.text().indexOf(QLatin1Char('\t')); at >= 0;
-             at = b.text().indexOf(QLatin1Char('\t'), at + 1)) {
-            const qreal x = line.cursorToX(int(at) + 1);
-            const int stop = qRound(x / pt);
-            QVERIFY2(std::find(std::begin(stops), std::end(stops), stop) != std::end(stops) || stop > 235,
-                qPrintable(QStringLiteral("block %1: a tab ends at %2 pt").arg(i).arg(x / pt)));
-            QVERIFY(qAbs(x - stop * pt) < 0.5 || stop > 235);
-        }
+             at = b.text().indexOf(QLatin1Char('\t'), at + 1))
+            ends.append(line.cursorToX(int(at) + 1));
+        if (!ends.isEmpty())
+            tabEnds.append(ends);
         const bool header = i == 2;
         QCOMPARE(charFormat(b).fontPointSize(), header ? 14.0 : 12.0);
         QCOMPARE(charFormat(b).fontWeight(), int(header ? QFont::Bold : QFont::Normal));
+    }
+    QCOMPARE(tabEnds.size(), 3); // the header and two alerts
+    for (const QList<qreal>& ends : std::as_const(tabEnds)) {
+        QCOMPARE(ends.size(), 4);
+        for (int c = 0; c < 4; ++c) {
+            QVERIFY2(qAbs(ends[c] - tabEnds[0][c]) < 0.5,
+                qPrintable(QStringLiteral("column %1 starts at %2 pt, its heading at %3 pt")
+                               .arg(c + 1)
+                               .arg(ends[c] / pt)
+                               .arg(tabEnds[0][c] / pt)));
+            QVERIFY(ends[c] > stops[c] * pt - 0.5);
+        }
     }
     QCOMPARE(doc->findBlockByNumber(0).blockFormat().marker(), QTextBlockFormat::MarkerType::NoMarker);
     QVERIFY(!doc->findBlockByNumber(0).textList());
@@ -359,6 +384,67 @@ void TestPrintForm::printToPdf()
     QCOMPARE(lineWith(QStringLiteral("1st Date")), QStringLiteral("1st Date When Ahead After Message"));
     QCOMPARE(lineWith(QStringLiteral("1-1-2026")), QStringLiteral("1-1-2026 EY 7 3 pay taxes now"));
     QCOMPARE(lineWith(QStringLiteral("15-3-2026")), QStringLiteral("15-3-2026 O 0 3 Caf\u00e9 \u20ac 5"));
+}
+
+void TestPrintForm::pdfHeadingsOverTheirColumns_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("headings"); // the first word of each
+    QTest::newRow("english") << Language::English << QStringList {"1st", "When", "Ahead", "After", "Message"};
+    QTest::newRow("dutch") << Language::Dutch << QStringList {"1e", "Wanneer", "Vooraf", "Achteraf", "Bericht"};
+}
+
+void TestPrintForm::pdfHeadingsOverTheirColumns()
+{
+    QFETCH(Language, language);
+    QFETCH(QStringList, headings);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("review.pdf"));
+    Fixture f(language);
+    f.form->show();
+    f.form->setNextPrintFile(pdf);
+    f.form->PrintBtnClick();
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+
+    // Words with their left edge, line by line.
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QMap<qreal, QList<std::pair<qreal, QString>>> rows;
+    for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        rows[m.captured(2).toDouble()].append({m.captured(1).toDouble(), m.captured(3)});
+    QList<qreal> header, alert;
+    for (const auto& words : std::as_const(rows)) {
+        const auto firstOf = [&words](const QStringList& starts) {
+            QList<qreal> xs;
+            for (const QString& s : starts) {
+                for (const auto& [x, text] : words) {
+                    if (text == s) {
+                        xs.append(x);
+                        break;
+                    }
+                }
+            }
+            return xs;
+        };
+        if (!words.isEmpty() && words.first().second == headings.first())
+            header = firstOf(headings);
+        if (!words.isEmpty() && words.first().second == QStringLiteral("1-1-2026"))
+            alert = firstOf({"1-1-2026", "EY", "7", "3", "pay"});
+    }
+    QCOMPARE(header.size(), 5);
+    QCOMPARE(alert.size(), 5);
+    // Each heading starts at or before its column's text and after the text of the column before.
+    for (int c = 0; c < 5; ++c) {
+        QVERIFY2(header[c] <= alert[c] + 0.5,
+            qPrintable(QStringLiteral("heading %1 at %2, its column at %3").arg(c).arg(header[c]).arg(alert[c])));
+        if (c > 0)
+            QVERIFY2(header[c] > alert[c - 1], qPrintable(QStringLiteral("heading %1 at %2").arg(c).arg(header[c])));
+    }
 }
 
 void TestPrintForm::printErrorKeepsWindowOpen()
@@ -458,6 +544,9 @@ void TestPrintForm::screenshots()
         const QString name
             = l == Language::Dutch ? QStringLiteral("printform_nl.png") : QStringLiteral("printform_en.png");
         QVERIFY(f.form->grab().save(folder + QLatin1Char('/') + name));
+        f.form->setNextPrintFile(
+            folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
+        f.form->PrintBtnClick();
     }
 }
 

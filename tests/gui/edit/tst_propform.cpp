@@ -13,6 +13,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -108,7 +111,11 @@ private slots:
     void invalidDate_data();
     void invalidDate();
     void invalidDateIsThirdResultOfExec();
-    void emptyDateWritesNothing();
+    void emptyDate_data();
+    void emptyDate();
+    void refusedDateKeepsChoicesWhenShownAgain();
+    void datesTypedWithSpaces_data();
+    void datesTypedWithSpaces();
     void cancelChangesNothing();
     void whenCodes_data();
     void whenCodes();
@@ -117,6 +124,7 @@ private slots:
     void prepareForEdit();
     void prepareForAdd();
     void colourChoice();
+    void colourDialogDefinesNoColours();
     void showingFollowsCustomFlag();
     void nowAndDefaultButtons();
     void dateEditOpensCalendar();
@@ -244,17 +252,131 @@ void TestPropForm::invalidDateIsThirdResultOfExec()
     QCOMPARE(f.form.exec(), int(QDialog::Rejected));
 }
 
-void TestPropForm::emptyDateWritesNothing()
+void TestPropForm::emptyDate_data()
 {
+    QTest::addColumn<bool>("newAlert");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("change: closes, writes nothing") << false << int(QDialog::Accepted) << "";
+    QTest::newRow("new alert: refused") << true << int(TPropForm::kInvalidDate) << "This date ()  is not correct.";
+}
+
+void TestPropForm::emptyDate()
+{
+    QFETCH(bool, newAlert);
+    QFETCH(int, result);
+    QFETCH(QString, message);
     Fixture f;
     f.form.setCurrentRow(2);
-    f.form.prepareForAdd(QString());
+    if (newAlert) {
+        f.form.prepareForAdd(QString());
+    } else {
+        f.form.prepareForEdit(2);
+        f.dateEdit()->clear();
+    }
     f.click("RadioED");
-    f.control<QPlainTextEdit>("PropMemo")->setPlainText(QStringLiteral("lost"));
+    f.control<QPlainTextEdit>("PropMemo")->setPlainText(QStringLiteral("typed"));
     const AlertList::Row before = f.row(2);
+    if (newAlert)
+        MessageBox::setNextAnswer(QMessageBox::Ok);
     f.click("OKBtn");
-    QCOMPARE(f.form.result(), int(QDialog::Accepted));
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(f.form.result(), result);
     QCOMPARE(f.row(2), before);
+    if (newAlert) {
+        QCOMPARE(MessageBox::lastText(), message);
+        QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
+        // What the user typed is there when the dialog shows again.
+        QCOMPARE(f.form.message(), QStringLiteral("typed"));
+        QCOMPARE(f.form.selectedWhenCode(), QStringLiteral("ED"));
+    }
+}
+
+void TestPropForm::refusedDateKeepsChoicesWhenShownAgain()
+{
+    Fixture f;
+    f.form.prepareForEdit(1);
+    f.click("CustomRadio");
+    ColourDialog::setNextColour(QColor(0, 0x80, 0));
+    f.click("ColorBtn");
+    f.dateEdit()->setText(QStringLiteral("  31-2-2027"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    f.click("OKBtn");
+    QCOMPARE(f.form.result(), TPropForm::kInvalidDate);
+
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QVERIFY(f.control<QRadioButton>("CustomRadio")->isChecked());
+    QCOMPARE(f.form.sampleColour(), 0x008000u);
+    QCOMPARE(f.dateEdit()->text(), QStringLiteral("  31-2-2027"));
+    QCOMPARE(f.form.focusWidget(), f.dateEdit());
+    f.form.hide();
+
+    // A fresh preparation shows the list's colour mode again.
+    f.form.prepareForEdit(1);
+    f.form.show();
+    QVERIFY(f.control<QRadioButton>("DefaultRadio")->isChecked());
+    f.form.hide();
+}
+
+void TestPropForm::datesTypedWithSpaces_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("d-M-yyyy") << "d-M-yyyy"
+                              << " 15 - 12 - 2026"
+                              << "15-12-2026" << QDate(2026, 12, 15);
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "  15 / 12 / 2026"
+                                << "15/12/2026" << QDate(2026, 12, 15);
+    QTest::newRow("dd-MMM-yyyy") << "dd-MMM-yyyy"
+                                 << "  05 - Jan - 2027"
+                                 << "05-Jan-2027" << QDate(2027, 1, 5);
+    // A space as the separator: single spaces stay between the parts.
+    QTest::newRow("d MMM yyyy, two-digit day") << "d MMM yyyy"
+                                               << "  12 Mar 2026"
+                                               << "12 Mar 2026" << QDate(2026, 3, 12);
+    QTest::newRow("d MMM yyyy, one-digit day") << "d MMM yyyy"
+                                               << "1 Mar 2026"
+                                               << "1 Mar 2026" << QDate(2026, 3, 1);
+    QTest::newRow("d MMM yyyy, runs of spaces") << "d MMM yyyy"
+                                                << " 12   mar  2026 "
+                                                << "12 mar 2026" << QDate(2026, 3, 12);
+    QTest::newRow("d M yyyy") << "d M yyyy"
+                              << "  8  12 2026"
+                              << "8 12 2026" << QDate(2026, 12, 8);
+}
+
+void TestPropForm::datesTypedWithSpaces()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QDate, date);
+    Fixture f;
+    f.dates.setShortDatePattern(pattern);
+    f.form.prepareForEdit(1);
+    f.dateEdit()->setText(typed);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    f.click("OKBtn");
+    QCOMPARE(MessageBox::pendingAnswers(), 1); // no message
+    QCOMPARE(f.form.result(), int(QDialog::Accepted));
+    QCOMPARE(f.row(1)[AlertList::FirstDate], stored);
+    // What is stored reads back as the date.
+    QCOMPARE(f.dateText.ParseDateText(stored), DateValue::fromDate(date));
+
+    // The calendar opens at it too.
+    f.form.prepareForEdit(1);
+    f.dateEdit()->setText(typed);
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QDate shown;
+    f.answerCalendar("BtnCancel", [&] { shown = f.calendar.chosenDate(); });
+    f.doubleClickDate();
+    QCOMPARE(shown, date);
+    f.form.hide();
 }
 
 void TestPropForm::cancelChangesNothing()
@@ -454,6 +576,37 @@ void TestPropForm::colourChoice()
     QCOMPARE(f.form.sampleColour(), 0u);
     f.click("OKBtn");
     QCOMPARE(f.row(2)[AlertList::ColourText], QStringLiteral("     0"));
+}
+
+void TestPropForm::colourDialogDefinesNoColours()
+{
+    const std::unique_ptr<QColorDialog> dialog(
+        ColourDialog::create(QColor(Qt::red), nullptr, QStringLiteral("Select Color")));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Color"));
+    QVERIFY(dialog->testOption(QColorDialog::DontUseNativeDialog));
+    QCOMPARE(dialog->currentColor(), QColor(Qt::red));
+    int disabled = 0;
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        const QString kind = QString::fromLatin1(child->metaObject()->className());
+        if (kind.endsWith(QLatin1String("QColorPicker")) || kind.endsWith(QLatin1String("QColorLuminancePicker")))
+            QVERIFY2(!child->isEnabled(), qPrintable(kind));
+        // The name and number fields.
+        if (qobject_cast<QLineEdit*>(child)) {
+            QVERIFY(!child->isEnabled());
+            ++disabled;
+        }
+    }
+    QVERIFY(disabled > 0);
+    // Adding a custom colour and taking one from the screen are off; OK and Cancel are not.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const bool closes = qobject_cast<QDialogButtonBox*>(button->parentWidget());
+        QVERIFY2(button->isEnabled() == closes, qPrintable(button->text()));
+    }
+    // Picking from the basic colours still works.
+    dialog->setCurrentColor(QColor(Qt::blue));
+    QCOMPARE(dialog->currentColor(), QColor(Qt::blue));
 }
 
 void TestPropForm::showingFollowsCustomFlag()

@@ -67,6 +67,7 @@ private slots:
     void defaults();
     void hoverAndBack_data();
     void hoverAndBack();
+    void hoverEndsWhenTheWindowCloses();
     void sameColourRepaintsOnce_data();
     void sameColourRepaintsOnce();
     void disabledLook();
@@ -119,6 +120,24 @@ void TestClrBtn::hoverAndBack()
     QCOMPARE(shown.face(), back);
     shown.leave();
     QCOMPARE(shown.button->BackColor(), back);
+}
+
+void TestClrBtn::hoverEndsWhenTheWindowCloses()
+{
+    Shown shown;
+    shown.enter();
+    QCOMPARE(shown.button->BackColor(), hoverColour());
+    // Closed under the mouse (OK clicked): no leave comes.
+    shown.window.hide();
+    QCOMPARE(shown.button->BackColor(), windowColour());
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QCOMPARE(shown.face(), windowColour());
+    // Hover works as before.
+    shown.enter();
+    QCOMPARE(shown.button->BackColor(), hoverColour());
+    shown.leave();
+    QCOMPARE(shown.button->BackColor(), windowColour());
 }
 
 void TestClrBtn::sameColourRepaintsOnce_data()

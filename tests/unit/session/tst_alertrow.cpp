@@ -13,6 +13,8 @@ private slots:
     void writesTheCells();
     void invalidDateText_data();
     void invalidDateText();
+    void storedDateText_data();
+    void storedDateText();
 };
 
 void TestAlertRow::writesTheCells_data()
@@ -105,6 +107,49 @@ void TestAlertRow::invalidDateText()
     QFETCH(Language, language);
     QFETCH(QString, typed);
     QTEST(AlertRow::invalidDateText(language, typed), "text");
+}
+
+void TestAlertRow::storedDateText_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no pattern") << ""
+                                << " 8 - 12 - 2026 "
+                                << "8-12-2026";
+    QTest::newRow("dash") << "d-M-yyyy"
+                          << " 8 - 12 - 2026 "
+                          << "8-12-2026";
+    QTest::newRow("full stop and space") << "d. M. yyyy"
+                                         << "8. 12. 2026"
+                                         << "8.12.2026";
+    QTest::newRow("space") << "d MMM yyyy"
+                           << "  12   Mar  2026  "
+                           << "12 Mar 2026";
+    QTest::newRow("space, as written") << "d MMM yyyy"
+                                       << "12 Mar 2026"
+                                       << "12 Mar 2026";
+    QTest::newRow("space, blanks only") << "d MMM yyyy"
+                                        << "   "
+                                        << "";
+}
+
+void TestAlertRow::storedDateText()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QTEST(AlertRow::storedDateText(typed, pattern), "stored");
+
+    // The row and the refusal show the same form.
+    AlertList list;
+    list.setGridRowCount(2);
+    AlertRowInput input;
+    input.dateText = typed;
+    AlertRow::write(list, 1, input, pattern);
+    QTEST(list.cell(AlertList::FirstDate, 1), "stored");
+    QFETCH(QString, stored);
+    QCOMPARE(AlertRow::invalidDateText(Language::English, typed, pattern),
+        QStringLiteral("This date (") + stored + QStringLiteral(")  is not correct."));
 }
 
 QTEST_GUILESS_MAIN(TestAlertRow)
