@@ -123,7 +123,7 @@ Application::Application(const Options& options, Language language)
         // After the installer has started the program ends at once: no closing steps, the settings are stored.
         TVersionsForm::Context update {m_store, systemPing(), systemProcessList(), m_language,
             Product::versionText(m_language == Language::Dutch), SystemInfo::programFolder(),
-            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); }};
+            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); }, &m_help, main->helpFile()};
         return std::make_unique<TVersionsForm>(update, main);
     });
     main->provideUpdateCheck([this](int top, int left, int width,
