@@ -104,9 +104,8 @@ Application::Application(const Options& options, Language language)
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());
 
-    const BackupContext backup {
-        language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; }, timedNotice(), m_session.get(),
-        &m_help, main->helpFile()};
+    const BackupContext backup {language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; },
+        timedNotice(), m_session.get(), &m_help, main->helpFile()};
     m_schrijfBackupForm.setFactory([backup, main] { return std::make_unique<TSchrijfBackupForm>(backup, main); });
     m_leesBackupForm.setFactory([backup, main] { return std::make_unique<TLeesBackupForm>(backup, main); });
     main->provideBackup([this] { m_schrijfBackupForm->Start(); }, [this] { m_leesBackupForm->Start(); });

@@ -1,8 +1,8 @@
 #include "backup/SchrijfBackupForm.h"
 
 #include "backup/Backup.h"
-#include "platform/Help.h"
 #include "platform/Clock.h"
+#include "platform/Help.h"
 #include "platform/SettingsStore.h"
 #include "settings/Settings.h"
 #include "support/MessageBox.h"

@@ -281,8 +281,10 @@ void TestBackupWindows::everyWayOutGivesTheNotice_data()
         QTest::addRow("backup, %s", way) << Language::English << false << way << "No files have been backed up.";
         QTest::addRow("restore, %s", way) << Language::English << true << way << "No files have been restored";
     }
-    QTest::newRow("Dutch backup, escape") << Language::Dutch << false << "escape" << "Er is geen backup gemaakt.";
-    QTest::newRow("Dutch restore, close") << Language::Dutch << true << "close" << "Er zijn geen bestanden hersteld";
+    QTest::newRow("Dutch backup, escape") << Language::Dutch << false << "escape"
+                                          << "Er is geen backup gemaakt.";
+    QTest::newRow("Dutch restore, close") << Language::Dutch << true << "close"
+                                          << "Er zijn geen bestanden hersteld";
 }
 
 void TestBackupWindows::everyWayOutGivesTheNotice()
@@ -423,9 +425,7 @@ void TestBackupWindows::windowKeptOnTheScreen()
     f.answerBrowse(f.path("chosen"));
     form.Start();
     QVERIFY(form.isVisible());
-    QVERIFY2(area.contains(form.frameGeometry()),
-        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form.frameGeometry().x()).arg(form.frameGeometry().y())
-                .arg(form.frameGeometry().width()).arg(form.frameGeometry().height())));
+    QVERIFY(area.contains(form.frameGeometry()));
     form.reject();
 }
 

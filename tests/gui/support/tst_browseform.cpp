@@ -8,11 +8,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QScreen>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,7 +271,8 @@ void TestBrowseForm::fileListFollowsTheFolder()
     if (way == "keys")
         QTest::keyClick(boom, Qt::Key_Down);
     else
-        boom->setCurrentItem(boom->findItems(QStringLiteral("2024-02-11"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        boom->setCurrentItem(
+            boom->findItems(QStringLiteral("2024-02-11"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
     QCOMPARE(f.form.Path(), second);
     QCOMPARE(f.panelDirectory(), second);
     QCOMPARE(f.listed(), (QStringList {"Nieuw.dat"}));

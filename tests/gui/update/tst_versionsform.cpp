@@ -303,7 +303,8 @@ void TestVersionsForm::downloadAndInstall()
         if (!rightDigest) {
             // A file that does not match is not kept, and nothing is offered to install.
             const QStringList refused = before
-                + QStringList {QString(), dutch ? QStringLiteral("De download is mislukt.") : QStringLiteral("The download failed."),
+                + QStringList {QString(),
+                    dutch ? QStringLiteral("De download is mislukt.") : QStringLiteral("The download failed."),
                     dutch
                         ? QStringLiteral("Het gedownloade bestand komt niet overeen met de gepubliceerde controlesom.")
                         : QStringLiteral("The downloaded file does not match its published checksum.")};
@@ -409,8 +410,8 @@ void TestVersionsForm::stalledDownloadSaysItFailed_data()
                              << QStringList {"", "The download failed.",
                                     "The server delivers too slowly; the download was stopped."};
     QTest::newRow("dutch") << Language::Dutch
-                           << QStringList {"", "De download is mislukt.",
-                                  "De server levert te traag; de download is gestopt."};
+                           << QStringList {
+                                  "", "De download is mislukt.", "De server levert te traag; de download is gestopt."};
 }
 
 void TestVersionsForm::stalledDownloadSaysItFailed()
