@@ -101,6 +101,22 @@ void answerAsk(TAskDlg* dlg, const QString& answer, bool ok = true)
     poll->start();
 }
 
+// Where a window stands at the moment it appears.
+class ShownAt : public QObject
+{
+public:
+    explicit ShownAt(QWidget* window) { window->installEventFilter(this); }
+    QList<QPoint> positions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            positions.append(static_cast<QWidget*>(watched)->pos());
+        return false;
+    }
+};
+
 QStringList folderNames(const QString& path)
 {
     return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -683,11 +699,15 @@ void TestBrowseForm::positionSteadyOverRuns()
     f.store.setInteger(QStringLiteral("Browse Large Top"), 100);
     f.store.setInteger(QStringLiteral("Browse Large Width"), 400);
     f.store.setInteger(QStringLiteral("Browse Large Height"), 300);
+    // Moved once it appears, a window manager that has not framed it yet puts its frame a title bar higher than
+    // asked: the window has its place before it appears.
+    const ShownAt shown(&f.form);
     // A folder choice comes between the file choices, as with a backup and a restore.
     for (int run = 0; run < 3; ++run) {
         QVERIFY(f.open(f.path(QStringLiteral("Backups")), false));
         f.form.reject();
         QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+        QCOMPARE(shown.positions.last(), QPoint(80, 100));
         QCOMPARE(f.form.frameGeometry().topLeft(), QPoint(80, 100));
         f.form.reject();
         QCOMPARE(f.store.value(QStringLiteral("Browse Large Left")).toString(), QStringLiteral("80"));
