@@ -123,8 +123,8 @@ Application::Application(const Options& options, Language language)
     m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
     main->setMessageForm(m_messageForm.get());
 
-    const BackupContext backup {
-        language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; }, timedNotice(), m_session.get()};
+    const BackupContext backup {language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; },
+        timedNotice(), m_session.get(), &m_help, main->helpFile()};
     m_schrijfBackupForm.setFactory([backup, main] { return std::make_unique<TSchrijfBackupForm>(backup, main); });
     m_leesBackupForm.setFactory([backup, main] { return std::make_unique<TLeesBackupForm>(backup, main); });
     main->provideBackup([this] { m_schrijfBackupForm->Start(); }, [this] { m_leesBackupForm->Start(); });
@@ -141,7 +141,7 @@ Application::Application(const Options& options, Language language)
         // After the installer has started the program ends at once: no closing steps, the settings are stored.
         TVersionsForm::Context update {m_store, systemPing(), systemProcessList(), m_language,
             Product::versionText(m_language == Language::Dutch), SystemInfo::programFolder(),
-            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); }};
+            SystemInfo::downloadsFolder(), [] { QCoreApplication::exit(0); }, &m_help, main->helpFile()};
         return std::make_unique<TVersionsForm>(update, main);
     });
     main->provideUpdateCheck([this](int top, int left, int width,

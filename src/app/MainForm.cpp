@@ -16,6 +16,7 @@
 #include "support/AboutForm.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
+#include "support/Placement.h"
 #include "support/ProgramFont.h"
 #include "support/SystemFacts.h"
 
@@ -226,8 +227,7 @@ void TMainForm::FormCreate()
 
     setMinimumSize(370, 200);
     const Settings& s = m_core.settings;
-    move(s.left, s.top);
-    resize(std::max(370, s.width), std::max(200, s.height));
+    Placement::placeOnScreen(this, QPoint(s.left, s.top), QSize(std::max(370, s.width), std::max(200, s.height)));
     if (!s.fileName.isEmpty())
         session().setDataFileName(s.fileName);
     UpdateButtons();

@@ -1,22 +1,26 @@
 #include "backup/BackupWindow.h"
 
 #include "backup/Backup.h"
+#include "backup/BackupReport.h"
+#include "platform/Help.h"
 #include "support/ClrBtn.h"
+#include "support/Placement.h"
 #include "support/ProgramFont.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 BackupWindow::BackupWindow(const BackupContext& context, const char* objectName, const QString& fixedText,
-    const QString& caption, QWidget* mainWindow)
+    const QString& caption, int helpTopic, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_ctx(context)
     , m_mainWindow(mainWindow)
+    , m_helpTopic(helpTopic)
 {
     setObjectName(QLatin1String(objectName));
+    setProperty(HelpTopic::kProperty, helpTopic);
     setFont(programFont());
     setWindowTitle(caption);
 
@@ -50,6 +54,24 @@ BackupWindow::BackupWindow(const BackupContext& context, const char* objectName,
 
     connect(m_btnOk, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (m_ctx.help)
+            m_ctx.help->showTopic(m_ctx.helpFile, m_helpTopic);
+    });
+}
+
+void BackupWindow::reject()
+{
+    if (isVisible())
+        BtnCancelClick();
+    else
+        QDialog::reject();
+}
+
+void BackupWindow::prepareBrowseHelp(TBrowseForm* browse) const
+{
+    browse->setHelp(m_ctx.help, m_ctx.helpFile, m_helpTopic);
 }
 
 QString BackupWindow::pathText() const
@@ -72,15 +94,8 @@ void BackupWindow::showOverMainWindow()
     adjustSize();
     QRect frame(QPoint(), frameGeometry().size().expandedTo(size()));
     const QRect over = m_mainWindow ? m_mainWindow->frameGeometry() : QRect();
-    frame.moveCenter(over.isValid() ? over.center() : QPoint());
-    const QScreen* screen
-        = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-        frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-    }
-    move(frame.topLeft());
+    frame.moveCenter(over.isValid() ? over.center() : Placement::availableAreaAt(QPoint()).center());
+    Placement::placeOnScreen(this, frame.topLeft(), size());
     show();
     raise();
     activateWindow();
@@ -88,6 +103,10 @@ void BackupWindow::showOverMainWindow()
 
 void BackupWindow::showNotice(const QRect& over, const QString& first, const QString& second)
 {
+    if (BackupReport::isLong(first, second)) {
+        BackupReport::showReport(over, windowTitle(), first, second, m_mainWindow ? m_mainWindow : parentWidget());
+        return;
+    }
     if (m_ctx.notice)
         m_ctx.notice(over.top(), over.left(), over.height(), over.width(), first, second, Backup::kNoticeMilliseconds);
 }

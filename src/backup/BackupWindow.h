@@ -10,6 +10,7 @@
 
 class AlertSession;
 class Clock;
+class HelpService;
 class QLabel;
 class SettingsStore;
 class TClrBtn;
@@ -28,6 +29,9 @@ struct BackupContext
     // The run's alerts: a restore of its data file or phrase table settles unsaved changes first and reads the
     // files again after. Null: a restore only copies.
     AlertSession* session = nullptr;
+    // F1 in the windows and in their browse window. Null: no help.
+    HelpService* help = nullptr;
+    QString helpFile;
 };
 
 class BackupWindow : public QDialog
@@ -37,14 +41,20 @@ class BackupWindow : public QDialog
 public:
     QString pathText() const;
 
+    // Escape and the title-bar close end the window as Cancel does.
+    void reject() override;
+
 protected:
     BackupWindow(const BackupContext& context, const char* objectName, const QString& fixedText, const QString& caption,
-        QWidget* mainWindow);
+        int helpTopic, QWidget* mainWindow);
 
     // Shows the window without blocking, centred over the main window.
     void showOverMainWindow();
     void setPathText(const QString& path);
+    // A short notice shows for a while; a long report stays in a window of its own until it is closed.
     void showNotice(const QRect& over, const QString& first, const QString& second);
+    // Sets the browse window up for this window's help.
+    void prepareBrowseHelp(TBrowseForm* browse) const;
     bool dutch() const { return m_ctx.language == Language::Dutch; }
 
     virtual void BtnOKClick() = 0;
@@ -55,6 +65,7 @@ protected:
 
 private:
     QString m_path;
+    int m_helpTopic;
     QLabel* m_headingLabel = nullptr;
     QLabel* m_labelPath = nullptr;
     TClrBtn* m_btnOk = nullptr;

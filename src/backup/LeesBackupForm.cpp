@@ -1,6 +1,7 @@
 #include "backup/LeesBackupForm.h"
 
 #include "backup/Backup.h"
+#include "platform/Help.h"
 #include "session/AlertSession.h"
 #include "settings/Settings.h"
 #include "support/Boom.h"
@@ -12,7 +13,7 @@
 TLeesBackupForm::TLeesBackupForm(const BackupContext& context, QWidget* mainWindow)
     : BackupWindow(context, "LeesBackupForm", QStringLiteral("De Backup wordt uit de volgende map gelezen:"),
         QStringLiteral("Kalvento") + pick(context.language, " - Herstellen van Backup", " - Restore from Backup"),
-        mainWindow)
+        HelpTopic::BackupWindow, mainWindow)
 { }
 
 void TLeesBackupForm::Start()
@@ -32,6 +33,7 @@ void TLeesBackupForm::Start()
     browse->setFileMode(true);
     browse->setFileMask(QStringLiteral("*.*"));
     browse->setMultiSelection(true);
+    prepareBrowseHelp(browse);
     browse->setPrepared(false);
     QCoreApplication::processEvents();
     if (browse->exec() != QDialog::Accepted || m_chosenPath.isEmpty())
@@ -110,5 +112,5 @@ void TLeesBackupForm::BtnCancelClick()
     const Backup::Notice notice = Backup::noRestoreNotice(m_ctx.language);
     showNotice(frameGeometry(), notice.first, notice.second);
     m_restored = false;
-    reject();
+    QDialog::reject();
 }

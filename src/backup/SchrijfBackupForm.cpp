@@ -2,6 +2,7 @@
 
 #include "backup/Backup.h"
 #include "platform/Clock.h"
+#include "platform/Help.h"
 #include "platform/SettingsStore.h"
 #include "settings/Settings.h"
 #include "support/MessageBox.h"
@@ -11,7 +12,8 @@
 
 TSchrijfBackupForm::TSchrijfBackupForm(const BackupContext& context, QWidget* mainWindow)
     : BackupWindow(context, "SchrijfBackupForm", QStringLiteral("De backup wordt in de volgende map geschreven:"),
-        QStringLiteral("Kalvento") + pick(context.language, " - Maken van Backup", " - Create Backup"), mainWindow)
+        QStringLiteral("Kalvento") + pick(context.language, " - Maken van Backup", " - Create Backup"),
+        HelpTopic::BackupWindow, mainWindow)
 {
     m_messList = new QListWidget(this);
     m_messList->setObjectName(QStringLiteral("MessList"));
@@ -38,6 +40,7 @@ void TSchrijfBackupForm::Start()
     browse->setHeadingText(pick(m_ctx.language, "Selecteer de map en klik op OK,\n\rde huidige Datum wordt toegevoegd.",
         "Select the Path and click OK,\r\nthe current Date will be added."));
     browse->setFileMode(false);
+    prepareBrowseHelp(browse);
     browse->setPrepared(false);
     QCoreApplication::processEvents();
     if (browse->exec() != QDialog::Accepted || browse->Path().isEmpty())
@@ -73,5 +76,5 @@ void TSchrijfBackupForm::BtnCancelClick()
 {
     const Backup::Notice notice = Backup::noBackupNotice(m_ctx.language);
     showNotice(m_mainWindow ? m_mainWindow->frameGeometry() : frameGeometry(), notice.first, notice.second);
-    reject();
+    QDialog::reject();
 }

@@ -296,7 +296,10 @@ void TPrintForm::CopyBtnClick()
 
 void TPrintForm::SaveBtnClick()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Without a documents folder the dialog would open in the working folder.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     QString path = FileDialog::getSaveFileName(this, caption(), folder + QLatin1Char('/') + proposedFileName(),
         pick(m_language, "Tekstbestanden (*.txt)", "Text Files (*.txt)"));
     if (path.isEmpty())

@@ -28,6 +28,9 @@ enum Topic : int
     Calendar = 60000,
     WordOrderWindow = 70000,
     Translation = 70100,
+    // The make-backup and restore windows and their browse window: one page tells both.
+    BackupWindow = 80000,
+    UpdateWindow = 90000,
 };
 // The widget property that holds a window's or control's topic, for F1 and right clicks.
 inline constexpr char kProperty[] = "helpTopic";

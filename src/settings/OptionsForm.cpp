@@ -14,6 +14,7 @@
 #include "support/BrowseForm.h"
 #include "support/ClrBtn.h"
 #include "support/MessageBox.h"
+#include "support/Placement.h"
 #include "support/ProgramFont.h"
 
 #include <QApplication>
@@ -318,13 +319,7 @@ QSize TOptionsForm::clientSizeRule() const
 
 void TOptionsForm::keepOnScreen()
 {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect screenRect = s->geometry();
-    const QRect frame = frameGeometry();
-    if (frame.y() + frame.height() > screenRect.y() + screenRect.height())
-        move(frame.x(), std::max(screenRect.y(), screenRect.y() + screenRect.height() - frame.height()));
+    Placement::keepOnScreen(this);
 }
 
 void TOptionsForm::setStartupCheck(bool on)
@@ -545,6 +540,7 @@ void TOptionsForm::BrowseBtnClick()
                                    : QStringLiteral("Select the Path for The Files\r\nand click OK."));
     browse->setFileMode(false);
     browse->setMultiSelection(false);
+    browse->setHelp(&m_ctx.help, m_ctx.helpFile, HelpTopic::OptionsWindow);
     browse->setPrepared(false);
     QCoreApplication::processEvents();
     if (browse->exec() == QDialog::Accepted && !browse->Path().isEmpty())

@@ -202,6 +202,8 @@ void TAboutForm::createControls()
 
     m_authorPanel = named<QFrame>(this, "Panel1");
     m_authorPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // Its OK button has the focus when the panel opens.
+    m_authorPanel->setProperty(HelpTopic::kProperty, kAuthorHelpTopic);
     m_authorMemo = named<QTextEdit>(m_authorPanel, "Memo1");
     m_authorMemo->setReadOnly(true);
     m_authorMemo->setAcceptRichText(false);

@@ -1,6 +1,7 @@
 #include "support/BrowseForm.h"
 
 #include "platform/FolderPath.h"
+#include "platform/Help.h"
 #include "platform/SettingsStore.h"
 #include "platform/Volumes.h"
 #include "support/AskDlg.h"
@@ -8,6 +9,7 @@
 #include "support/ClrBtn.h"
 #include "support/FileCopy.h"
 #include "support/MessageBox.h"
+#include "support/Placement.h"
 #include "support/ProgramFont.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
@@ -184,8 +187,22 @@ TBrowseForm::TBrowseForm(Language language, SettingsStore& store, QWidget* paren
     connect(m_btnCancel, &QPushButton::clicked, this, &TBrowseForm::BtnCancelClick);
     connect(m_splitter, &QSplitter::splitterMoved, this, &TBrowseForm::FormResize);
 
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (m_help && m_helpTopic)
+            m_help->showTopic(m_helpFile, m_helpTopic);
+    });
+
     loadGeometry();
     FormResize();
+}
+
+void TBrowseForm::setHelp(HelpService* help, const QString& helpFile, int topic)
+{
+    m_help = help;
+    m_helpFile = helpFile;
+    m_helpTopic = topic;
+    setProperty(HelpTopic::kProperty, topic);
 }
 
 void TBrowseForm::setPrepared(bool prepared)
@@ -262,8 +279,8 @@ void TBrowseForm::loadGeometry()
         width = storedInteger("Browse Small Width", 350);
         height = storedInteger("Browse Small Height", 550);
     }
-    move(std::max(left, 0), std::max(top, 0));
-    resize(width, height);
+    Placement::placeOnScreen(this, QPoint(std::max(left, 0), std::max(top, 0)), QSize(width, height));
+    m_geometryMode = m_fileMode;
 }
 
 void TBrowseForm::FormPaint()
@@ -275,7 +292,10 @@ void TBrowseForm::FormPaint()
     m_boom->setPalette(treePalette);
     m_labelCount->setVisible(m_fileMode);
 
-    loadGeometry();
+    // Normally in place since the window was shown; moving a window that is appearing would leave its frame a
+    // title bar higher than stored.
+    if (m_geometryMode != m_fileMode)
+        loadGeometry();
     m_labelHeading->setText(headingLines(m_headingText));
     m_fileList->setVisible(m_fileMode);
     FormResize();
@@ -315,6 +335,7 @@ void TBrowseForm::labelDrives()
 
 void TBrowseForm::showFiles(const QString& folder)
 {
+    m_listedFolder = folder;
     m_fileList->clear();
     QDir dir(folder);
     dir.setNameFilters(maskPatterns(m_fileMask));
@@ -333,6 +354,14 @@ void TBrowseForm::showFiles(const QString& folder)
 void TBrowseForm::refreshCount()
 {
     m_labelCount->setText(QStringLiteral("  %1 bestanden").arg(m_fileList->count()));
+}
+
+void TBrowseForm::setVisible(bool visible)
+{
+    // Each use opens with the stored geometry of its mode, set before the window appears.
+    if (visible && !isVisible() && !m_prepared && !m_preparing)
+        loadGeometry();
+    QDialog::setVisible(visible);
 }
 
 void TBrowseForm::showEvent(QShowEvent* event)
@@ -460,6 +489,11 @@ void TBrowseForm::Boom1Change()
     m_panelDirectory->setText(m_boom->Directory());
     m_panelDirectory->setToolTip(m_panelDirectory->text());
     m_path = m_boom->Directory();
+    // The list follows the folder however it was chosen, so that OK never joins its names to another folder.
+    if (m_prepared && !m_preparing && m_fileMode && m_boom->Directory() != m_listedFolder) {
+        showFiles(m_boom->Directory());
+        refreshCount();
+    }
 }
 
 void TBrowseForm::Boom1MouseUp()

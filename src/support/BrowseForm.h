@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+class HelpService;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -46,6 +48,8 @@ public:
     // Names of the selected files, in list order.
     QStringList selectedFileNames() const;
     void setTimedNotice(TimedNotice notice) { m_timedNotice = std::move(notice); }
+    // What F1 shows: set by each caller, as the window serves several.
+    void setHelp(HelpService* help, const QString& helpFile, int topic);
 
     // The drives to list instead of the mounted volumes, for tests; empty restores the mounted volumes.
     void setDriveRoots(const QStringList& roots);
@@ -56,6 +60,7 @@ public:
     TAskDlg* AskDialog() const { return m_askDlg; }
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -87,9 +92,16 @@ private:
     Language m_language;
     SettingsStore& m_store;
     TimedNotice m_timedNotice;
+    HelpService* m_help = nullptr;
+    QString m_helpFile;
+    int m_helpTopic = 0;
 
     QString m_path;
     QString m_entryPath;
+    // The folder whose files the list shows.
+    QString m_listedFolder;
+    // The mode whose stored geometry the window has.
+    std::optional<bool> m_geometryMode;
     QString m_shownDrive;
     QString m_headingText;
     QString m_fileMask = QStringLiteral("*.*");

@@ -1,5 +1,6 @@
 #include "update/VersionsForm.h"
 
+#include "platform/Help.h"
 #include "platform/Ping.h"
 #include "settings/ProcessEnd.h"
 #include "settings/StartWithDesktop.h"
@@ -13,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -44,6 +47,12 @@ TVersionsForm::TVersionsForm(const Context& context, QWidget* parent)
     setWindowTitle(caption());
     createControls();
     applyWindowColours(this);
+    setProperty(HelpTopic::kProperty, HelpTopic::UpdateWindow);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (m_ctx.help)
+            m_ctx.help->showTopic(m_ctx.helpFile, HelpTopic::UpdateWindow);
+    });
 }
 
 TVersionsForm::~TVersionsForm() = default;
@@ -138,6 +147,22 @@ void TVersionsForm::addVersionLines()
     addLine(pick(m_ctx.language, "De Downloadnaam is ", "The Download Name is ") + m_check.downloadName());
 }
 
+void TVersionsForm::showLastLine()
+{
+    m_memo->verticalScrollBar()->setValue(m_memo->verticalScrollBar()->maximum());
+}
+
+int TVersionsForm::checkVersion(bool busyCursor)
+{
+    // The check can take the reachability test's and the list's time-outs before anything shows.
+    if (busyCursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int code = m_check.CheckVersion(kProgramName);
+    if (busyCursor)
+        QApplication::restoreOverrideCursor();
+    return code;
+}
+
 bool TVersionsForm::begin()
 {
     if (m_busy || isVisible())
@@ -154,7 +179,7 @@ void TVersionsForm::InteractiveCheck(int top, int left, int width, int height)
 {
     if (!begin())
         return;
-    const int code = m_check.CheckVersion(kProgramName);
+    const int code = checkVersion(true);
     m_busy = false;
 
     move(left + (width - this->width()) / 2, top + (height - this->height()) / 2);
@@ -223,10 +248,13 @@ void TVersionsForm::BtnDownloadClick()
     if (!isVisible())
         return;
     if (!ok) {
-        if (!m_check.downloadError().isEmpty()) {
-            addLine(QString());
+        // The bar would stand still as if the download went on.
+        m_gauge->hide();
+        addLine(QString());
+        addLine(pick(m_ctx.language, "De download is mislukt.", "The download failed."));
+        if (!m_check.downloadError().isEmpty())
             addLine(m_check.downloadError());
-        }
+        showLastLine();
         return;
     }
     // A file of the download name may have been there already.
@@ -263,6 +291,7 @@ void TVersionsForm::Install()
     if (!started.started) {
         addLine(pick(m_ctx.language, "Installatie is mislukt.", "Installation failed."));
         addLine(started.reason);
+        showLastLine();
         return;
     }
     addLine(pick(m_ctx.language, "De installatie van ", "The installation of ") + name

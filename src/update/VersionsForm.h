@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+class HelpService;
 class Ping;
 class ProcessList;
 class QProgressBar;
@@ -41,6 +42,9 @@ public:
         // Ends the program at once, without the main window's closing steps; called after the installer has
         // started.
         std::function<void()> endProgram;
+        // F1 in the window. Null: no help.
+        HelpService* help = nullptr;
+        QString helpFile;
     };
 
     explicit TVersionsForm(const Context& context, QWidget* parent = nullptr);
@@ -68,6 +72,10 @@ private:
     void clearMemo();
     void addLine(const QString& line);
     void addVersionLines();
+    // Shows the end of the text, where the newest line is.
+    void showLastLine();
+    // The check with a wait cursor while it runs.
+    int checkVersion(bool busyCursor);
     // Shows the window modally; a check is not run while another one is.
     bool begin();
     bool dutch() const { return m_ctx.language == Language::Dutch; }

@@ -1,5 +1,6 @@
 // Making a backup into a dated folder and restoring chosen files, driven through the windows.
 #include "backup/Backup.h"
+#include "backup/BackupReport.h"
 #include "backup/LeesBackupForm.h"
 #include "backup/SchrijfBackupForm.h"
 #include "settings/Settings.h"
@@ -17,6 +18,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +34,8 @@ struct Fixture
     explicit Fixture(Language language = Language::English)
         : language(language)
         , browse(language, store)
-        , context {language, store, settings, clock, [this] { return &browse; }, recordNotices(notices)}
+        , context {language, store, settings, clock, [this] { return &browse; }, recordNotices(notices), nullptr, &help,
+              QStringLiteral("Kalvento_e.chm")}
     {
         settings.dataFolder = path("data/");
         QDir().mkpath(settings.dataFolder);
@@ -87,6 +93,7 @@ struct Fixture
     TBrowseForm browse;
     QList<Notice> notices;
     QString browseEntry;
+    TestSupport::RecordingHelp help;
     BackupContext context;
 };
 
@@ -115,6 +122,13 @@ private slots:
     void backupTexts_data();
     void backupTexts();
     void cancelledBackup();
+    void everyWayOutGivesTheNotice_data();
+    void everyWayOutGivesTheNotice();
+    void f1ShowsTheBackupPage_data();
+    void f1ShowsTheBackupPage();
+    void longReportStaysInAWindowOnTheScreen_data();
+    void longReportStaysInAWindowOnTheScreen();
+    void windowKeptOnTheScreen();
     void restoreReplacesTheChosenFiles();
     void restoreOfAFileThatCannotBeCopied();
     void restoreReadsTheRunsFilesAgain_data();
@@ -255,6 +269,164 @@ void TestBackupWindows::cancelledBackup()
     QVERIFY(QDir(f.path("chosen/Kalvento/2026-12-24")).isEmpty());
     QCOMPARE(f.notices.size(), 1);
     QCOMPARE(f.notices[0].first, QStringLiteral("No files have been backed up."));
+}
+
+void TestBackupWindows::everyWayOutGivesTheNotice_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QString>("way"); // "cancel", "escape" or "close"
+    QTest::addColumn<QString>("notice");
+    for (const char* way : {"cancel", "escape", "close"}) {
+        QTest::addRow("backup, %s", way) << Language::English << false << way << "No files have been backed up.";
+        QTest::addRow("restore, %s", way) << Language::English << true << way << "No files have been restored";
+    }
+    QTest::newRow("Dutch backup, escape") << Language::Dutch << false << "escape"
+                                          << "Er is geen backup gemaakt.";
+    QTest::newRow("Dutch restore, close") << Language::Dutch << true << "close"
+                                          << "Er zijn geen bestanden hersteld";
+}
+
+void TestBackupWindows::everyWayOutGivesTheNotice()
+{
+    QFETCH(Language, language);
+    QFETCH(bool, restore);
+    QFETCH(QString, way);
+    QFETCH(QString, notice);
+    Fixture f(language);
+    const QString backup = f.path("chosen/Kalvento/2026-12-20/");
+    QVERIFY(QDir().mkpath(backup));
+    QVERIFY(writeFile(backup + "KalventoE.dat", "alerts of the backup"));
+    f.store.setText(QLatin1String(Backup::kBackupPath), backup);
+    TSchrijfBackupForm backupForm(f.context, &f.mainWindow);
+    TLeesBackupForm restoreForm(f.context, &f.mainWindow);
+    BackupWindow& form = restore ? static_cast<BackupWindow&>(restoreForm) : backupForm;
+    if (restore) {
+        f.answerBrowse(QString(), {"KalventoE.dat"});
+        restoreForm.Start();
+    } else {
+        f.answerBrowse(f.path("chosen"));
+        backupForm.Start();
+    }
+    QVERIFY(form.isVisible());
+    if (way == "cancel") {
+        click(form, "BtnCancel");
+    } else if (way == "escape") {
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_Escape);
+    } else {
+        form.close();
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.notices[0].first, notice);
+    QVERIFY(!restoreForm.restored());
+    QCOMPARE(readFile(f.settings.dataFolder + "KalventoE.dat"), QByteArray("alerts"));
+    QVERIFY(!QFile::exists(f.path("chosen/Kalvento/2026-12-24/KalventoE.dat")));
+}
+
+void TestBackupWindows::f1ShowsTheBackupPage_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("make backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void TestBackupWindows::f1ShowsTheBackupPage()
+{
+    QFETCH(bool, restore);
+    Fixture f;
+    f.store.setText(QLatin1String(Backup::kBackupPath), f.path("chosen/"));
+    TSchrijfBackupForm backupForm(f.context, &f.mainWindow);
+    TLeesBackupForm restoreForm(f.context, &f.mainWindow);
+    BackupWindow& form = restore ? static_cast<BackupWindow&>(restoreForm) : backupForm;
+    whenShown(f.browse, [&f] {
+        QApplication::setActiveWindow(&f.browse);
+        QVERIFY(QTest::qWaitForWindowActive(&f.browse));
+        QTest::keyClick(f.browse.Boom1(), Qt::Key_F1);
+        f.browse.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    });
+    if (restore)
+        restoreForm.Start();
+    else
+        backupForm.Start();
+    QVERIFY(form.isVisible());
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.findChild<TClrBtn*>(QStringLiteral("BtnOK")), Qt::Key_F1);
+    QCOMPARE(f.help.topics, (QList<int> {80000, 80000}));
+    QCOMPARE(f.help.files, (QStringList {"Kalvento_e.chm", "Kalvento_e.chm"}));
+    form.reject();
+}
+
+void TestBackupWindows::longReportStaysInAWindowOnTheScreen_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("2 files: timed notice") << 2 << false;
+    // The heading and a line per file.
+    QTest::newRow("11 files: timed notice") << 11 << false;
+    QTest::newRow("12 files: window") << 12 << true;
+    QTest::newRow("49 files: window") << 49 << true;
+}
+
+void TestBackupWindows::longReportStaysInAWindowOnTheScreen()
+{
+    QFETCH(int, files);
+    QFETCH(bool, window);
+    Fixture f;
+    QFile::remove(f.settings.dataFolder + "KalventoE.dat");
+    QFile::remove(f.settings.dataFolder + "KalventoE.trn");
+    for (int i = 1; i <= files; ++i)
+        f.writeData(QStringLiteral("Alerts of a long backup run %1.dat").arg(i, 2, 10, QLatin1Char('0')), "alerts");
+    // The main window stands low on the screen, where a tall notice over it would run off the screen.
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    f.mainWindow.setGeometry(area.left() + 40, area.bottom() - 150, 500, 120);
+    TSchrijfBackupForm form(f.context, &f.mainWindow);
+    f.answerBrowse(f.path("chosen"));
+    form.Start();
+    click(form, "BtnOK");
+    QCOMPARE(form.messages().size(), files);
+
+    auto* report = f.mainWindow.findChild<BackupReport*>();
+    QCOMPARE(bool(report), window);
+    QCOMPARE(f.notices.size(), window ? 0 : 1);
+    if (!window)
+        return;
+    QVERIFY(report->isVisible());
+    QCOMPARE(report->windowTitle(), QStringLiteral("Kalvento - Create Backup"));
+    const QStringList lines = report->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), files + 1);
+    QCOMPARE(lines.first(), "Next files have been Backed Up in the folder " + f.backupPath() + ":");
+    for (const QString& copied : form.messages())
+        QVERIFY2(lines.contains("- " + copied + ","), qPrintable(copied));
+    QVERIFY(area.contains(report->frameGeometry()));
+    if (files == 49) {
+        // Taller than the screen: the text scrolls.
+        QVERIFY(report->findChild<QPlainTextEdit*>()->verticalScrollBar()->maximum() > 0);
+        const QString shots = qEnvironmentVariable("KALVENTO_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            QVERIFY(report->grab().save(shots + QStringLiteral("/long-backup-report.png")));
+    }
+    // No timer ends it: OK does.
+    const QPointer<BackupReport> guard(report);
+    report->findChild<TClrBtn*>(QStringLiteral("BtnOK"))->click();
+    QTRY_VERIFY(!guard);
+}
+
+void TestBackupWindows::windowKeptOnTheScreen()
+{
+    Fixture f;
+    // A main window that reaches past the screen's bottom right corner.
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    f.mainWindow.setGeometry(area.right() - 100, area.bottom() - 50, 700, 400);
+    TSchrijfBackupForm form(f.context, &f.mainWindow);
+    f.answerBrowse(f.path("chosen"));
+    form.Start();
+    QVERIFY(form.isVisible());
+    QVERIFY(area.contains(form.frameGeometry()));
+    form.reject();
 }
 
 void TestBackupWindows::restoreReplacesTheChosenFiles()

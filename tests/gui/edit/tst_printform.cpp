@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QMenu>
 #include <QProcess>
@@ -166,16 +167,20 @@ void TestPrintForm::saveDialogProposal_data()
     QTest::addColumn<QString>("dataFile");
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("documents"); // the documents folder exists
 
     QTest::newRow("english") << Language::English << "KalventoE.dat"
                              << "KalventoE.txt"
-                             << "Text Files (*.txt)";
+                             << "Text Files (*.txt)" << true;
     QTest::newRow("dutch, up to the first dot") << Language::Dutch << "mijn.lijst.dat"
                                                 << "mijn.txt"
-                                                << "Tekstbestanden (*.txt)";
+                                                << "Tekstbestanden (*.txt)" << true;
     QTest::newRow("no dot") << Language::English << "Alerts"
                             << ".txt"
-                            << "Text Files (*.txt)";
+                            << "Text Files (*.txt)" << true;
+    QTest::newRow("no documents folder: home") << Language::English << "KalventoE.dat"
+                                               << "KalventoE.txt"
+                                               << "Text Files (*.txt)" << false;
 }
 
 void TestPrintForm::saveDialogProposal()
@@ -184,13 +189,18 @@ void TestPrintForm::saveDialogProposal()
     QFETCH(QString, dataFile);
     QFETCH(QString, proposed);
     QFETCH(QString, filter);
+    QFETCH(bool, documents);
 
     Fixture f(language);
     f.settings.fileName = dataFile;
+    const QString documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents)
+        QVERIFY(QDir().mkpath(documentsFolder));
+    else
+        QVERIFY(!QFileInfo::exists(documentsFolder) || QDir(documentsFolder).removeRecursively());
     FileDialog::setNextFileName(QString());
     f.form->SaveBtnClick();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(FileDialog::lastDir(), documents + QLatin1Char('/') + proposed);
+    QCOMPARE(FileDialog::lastDir(), (documents ? documentsFolder : QDir::homePath()) + QLatin1Char('/') + proposed);
     QCOMPARE(FileDialog::lastFilter(), filter);
 }
 

@@ -13,7 +13,20 @@ namespace {
 
 // Every topic number the program's windows and controls ask for.
 const quint32 kTopics[] = {1000, 32000, 32020, 32030, 32040, 32070, 32080, 32081, 32083, 32090, 33000, 34000, 40000,
-    41000, 45000, 50000, 50100, 60000, 70000, 70100};
+    41000, 45000, 50000, 50100, 60000, 70000, 70100, 80000, 90000};
+
+// The topics whose page is a chapter of its own rather than a topic page.
+QString pageOfTopic(quint32 topic)
+{
+    switch (topic) {
+    case 80000:
+        return QStringLiteral("/backup.html");
+    case 90000:
+        return QStringLiteral("/update.html");
+    default:
+        return ChmFile::pageNameForTopic(topic);
+    }
+}
 
 QString helpFile(const char* name)
 {
@@ -78,7 +91,7 @@ void TestHelpFiles::everyTopicHasItsPage()
     QVERIFY2(chm.open(file), qPrintable(file));
     // The file's own map and the page names agree, so either way finds the same page.
     QVERIFY(chm.topicMap().contains(topic));
-    QCOMPARE(chm.pageForTopic(topic), ChmFile::pageNameForTopic(topic));
+    QCOMPARE(chm.pageForTopic(topic), pageOfTopic(topic));
     const std::optional<QByteArray> page = chm.read(chm.pageForTopic(topic));
     QVERIFY(page);
     static const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));

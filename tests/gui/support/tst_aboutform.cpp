@@ -416,10 +416,14 @@ void TestAboutForm::helpTopicsByPanel()
     QTRY_COMPARE(QApplication::focusWidget(), form.OKBtn());
     QTest::keyClick(&form, Qt::Key_F1);
 
+    // The author panel opens with the focus on its OK button.
     form.SpeedInfo()->click();
+    QCOMPARE(QApplication::focusWidget(), form.OKBtn1());
+    QTest::keyClick(form.OKBtn1(), Qt::Key_F1);
     form.Memo1()->setFocus();
     QTest::keyClick(form.Memo1(), Qt::Key_F1);
-    QCOMPARE(help.topics, QList<int>({TAboutForm::kMainHelpTopic, TAboutForm::kAuthorHelpTopic}));
+    QCOMPARE(help.topics,
+        QList<int>({TAboutForm::kMainHelpTopic, TAboutForm::kAuthorHelpTopic, TAboutForm::kAuthorHelpTopic}));
     QCOMPARE(form.MainPanel()->property("helpTopic").toInt(), 50000);
     QCOMPARE(form.Memo1()->property("helpTopic").toInt(), 50100);
 }

@@ -6,11 +6,13 @@
 #include "support/Fakes.h"
 #include "support/MessageBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +101,22 @@ void answerAsk(TAskDlg* dlg, const QString& answer, bool ok = true)
     poll->start();
 }
 
+// Where a window stands at the moment it appears.
+class ShownAt : public QObject
+{
+public:
+    explicit ShownAt(QWidget* window) { window->installEventFilter(this); }
+    QList<QPoint> positions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            positions.append(static_cast<QWidget*>(watched)->pos());
+        return false;
+    }
+};
+
 QStringList folderNames(const QString& path)
 {
     return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -119,7 +137,9 @@ private slots:
     void emptyPathOpensHome();
     void fileMask_data();
     void fileMask();
-    void fileListFollowsMouseOnly();
+    void fileListFollowsTheFolder_data();
+    void fileListFollowsTheFolder();
+    void f1ShowsTheCallersTopic();
     void fileListClickShowsFile();
     void driveChange();
     void preparedClearedWhileShown();
@@ -142,6 +162,9 @@ private slots:
     void geometryPerMode();
     void splitterRaisedTo200();
     void geometryStoredOnClose();
+    void geometryKeptOnTheScreen_data();
+    void geometryKeptOnTheScreen();
+    void positionSteadyOverRuns();
     void modalRun();
 };
 
@@ -245,21 +268,59 @@ void TestBrowseForm::fileMask()
     QCOMPARE(f.listed(), files);
 }
 
-void TestBrowseForm::fileListFollowsMouseOnly()
+void TestBrowseForm::fileListFollowsTheFolder_data()
 {
+    QTest::addColumn<QString>("way"); // "keys" or "current"
+    QTest::newRow("arrow keys") << "keys";
+    QTest::newRow("current item set") << "current";
+}
+
+void TestBrowseForm::fileListFollowsTheFolder()
+{
+    QFETCH(QString, way);
     Fixture f;
     QVERIFY(f.open(f.path(QStringLiteral("Backups/Kalvento/2024-01-05")), true));
-    const QStringList first = f.listed();
+    QCOMPARE(f.listed().size(), 5);
 
-    QTest::keyClick(f.form.Boom1(), Qt::Key_Down);
+    TBoom* boom = f.form.Boom1();
     const QString second = f.path(QStringLiteral("Backups/Kalvento/2024-02-11/"));
+    if (way == "keys")
+        QTest::keyClick(boom, Qt::Key_Down);
+    else
+        boom->setCurrentItem(
+            boom->findItems(QStringLiteral("2024-02-11"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
     QCOMPARE(f.form.Path(), second);
     QCOMPARE(f.panelDirectory(), second);
-    QCOMPARE(f.listed(), first);
-
-    f.clickInTree(f.form.Boom1()->currentItem());
     QCOMPARE(f.listed(), (QStringList {"Nieuw.dat"}));
     QCOMPARE(f.labelCount(), QStringLiteral("  1 bestanden"));
+
+    // OK takes the file of the folder shown, never a name of the folder before.
+    f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->click();
+    QCOMPARE(f.form.Path(), second + QStringLiteral("Nieuw.dat"));
+    QCOMPARE(f.form.selectedFileNames(), (QStringList {"Nieuw.dat"}));
+
+    // Back up with the keys: the first folder's files again.
+    QVERIFY(f.open(second, true));
+    QTest::keyClick(boom, Qt::Key_Up);
+    QCOMPARE(f.form.Path(), f.path(QStringLiteral("Backups/Kalvento/2024-01-05/")));
+    QCOMPARE(f.listed().size(), 5);
+    f.form.reject();
+}
+
+void TestBrowseForm::f1ShowsTheCallersTopic()
+{
+    Fixture f;
+    TestSupport::RecordingHelp help;
+    for (int topic : {80000, 45000}) {
+        f.form.setHelp(&help, QStringLiteral("Kalvento_n.chm"), topic);
+        QVERIFY(f.open(f.path(QStringLiteral("Backups")), topic == 80000));
+        QApplication::setActiveWindow(&f.form);
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QTest::keyClick(f.form.Boom1(), Qt::Key_F1);
+        f.form.reject();
+    }
+    QCOMPARE(help.topics, (QList<int> {80000, 45000}));
+    QCOMPARE(help.files, (QStringList {"Kalvento_n.chm", "Kalvento_n.chm"}));
 }
 
 void TestBrowseForm::fileListClickShowsFile()
@@ -559,6 +620,11 @@ void TestBrowseForm::geometryPerMode()
     }
     QVERIFY(f.open(f.path(QStringLiteral("Backups")), fileMode));
     const QSize size = prefix.isEmpty() ? (fileMode ? QSize(550, 550) : QSize(350, 550)) : stored.size();
+    // The defaults reach past the right edge of a small screen: the window stands at the edge instead.
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    const QSize frame = f.form.frameGeometry().size();
+    position = QPoint(std::min(position.x(), area.right() + 1 - frame.width()),
+        std::min(position.y(), area.bottom() + 1 - frame.height()));
     QCOMPARE(f.form.pos(), position);
     QCOMPARE(f.form.size(), size);
     auto* panel = f.form.findChild<QWidget*>(QStringLiteral("PanelBoom"));
@@ -593,6 +659,60 @@ void TestBrowseForm::splitterRaisedTo200()
     f.form.resize(700, f.form.height());
     QCOMPARE(panel->width(), 260);
     f.form.reject();
+}
+
+void TestBrowseForm::geometryKeptOnTheScreen_data()
+{
+    QTest::addColumn<bool>("fileMode");
+    QTest::addColumn<QRect>("stored"); // left, top, width, height
+    QTest::addColumn<bool>("sizeKept");
+    QTest::newRow("file mode, past the bottom right") << true << QRect(5000, 4000, 420, 300) << true;
+    QTest::newRow("folder mode, past the bottom") << false << QRect(20, 3000, 320, 300) << true;
+    QTest::newRow("file mode, larger than the screen") << true << QRect(0, 0, 9000, 9000) << false;
+}
+
+void TestBrowseForm::geometryKeptOnTheScreen()
+{
+    QFETCH(bool, fileMode);
+    QFETCH(QRect, stored);
+    QFETCH(bool, sizeKept);
+    Fixture f;
+    const QString prefix = fileMode ? QStringLiteral("Browse Large ") : QStringLiteral("Browse Small ");
+    f.store.setInteger(prefix + QStringLiteral("Left"), stored.left());
+    f.store.setInteger(prefix + QStringLiteral("Top"), stored.top());
+    f.store.setInteger(prefix + QStringLiteral("Width"), stored.width());
+    f.store.setInteger(prefix + QStringLiteral("Height"), stored.height());
+    QVERIFY(f.open(f.path(QStringLiteral("Backups")), fileMode));
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.contains(f.form.frameGeometry()));
+    if (sizeKept)
+        QCOMPARE(f.form.size(), stored.size());
+    else
+        QVERIFY(f.form.width() < stored.width() && f.form.height() < stored.height());
+    f.form.reject();
+}
+
+void TestBrowseForm::positionSteadyOverRuns()
+{
+    Fixture f;
+    f.store.setInteger(QStringLiteral("Browse Large Left"), 80);
+    f.store.setInteger(QStringLiteral("Browse Large Top"), 100);
+    f.store.setInteger(QStringLiteral("Browse Large Width"), 400);
+    f.store.setInteger(QStringLiteral("Browse Large Height"), 300);
+    // Moved once it appears, a window manager that has not framed it yet puts its frame a title bar higher than
+    // asked: the window has its place before it appears.
+    const ShownAt shown(&f.form);
+    // A folder choice comes between the file choices, as with a backup and a restore.
+    for (int run = 0; run < 3; ++run) {
+        QVERIFY(f.open(f.path(QStringLiteral("Backups")), false));
+        f.form.reject();
+        QVERIFY(f.open(f.path(QStringLiteral("Backups")), true));
+        QCOMPARE(shown.positions.last(), QPoint(80, 100));
+        QCOMPARE(f.form.frameGeometry().topLeft(), QPoint(80, 100));
+        f.form.reject();
+        QCOMPARE(f.store.value(QStringLiteral("Browse Large Left")).toString(), QStringLiteral("80"));
+        QCOMPARE(f.store.value(QStringLiteral("Browse Large Top")).toString(), QStringLiteral("100"));
+    }
 }
 
 void TestBrowseForm::geometryStoredOnClose()

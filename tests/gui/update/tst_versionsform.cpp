@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
+#include <optional>
 
 using namespace UpdateFixtures;
 
@@ -56,6 +58,10 @@ private slots:
     void downloadAndInstall_data();
     void downloadAndInstall();
     void failedDownloadChangesNothing();
+    void checkShowsItIsBusy();
+    void stalledDownloadSaysItFailed_data();
+    void stalledDownloadSaysItFailed();
+    void f1ShowsTheUpdatePage();
     void closingStopsTheDownload();
     void closeAfterOtherCheckDoesNotInstall();
 
@@ -77,6 +83,7 @@ private:
     FakePing m_ping;
     FakeProcessList m_processes;
     int m_ended = 0;
+    TestSupport::RecordingHelp m_help;
 };
 
 void TestVersionsForm::init()
@@ -93,6 +100,7 @@ void TestVersionsForm::init()
     m_processes.add(42, programFolder() + QStringLiteral("kalvento_sched"));
     m_processes.add(43, programFolder() + QStringLiteral("kalvento"));
     m_ended = 0;
+    m_help = TestSupport::RecordingHelp();
 }
 
 void TestVersionsForm::cleanup()
@@ -107,7 +115,7 @@ TVersionsForm& TestVersionsForm::makeForm(Language language)
     const bool nl = language == Language::Dutch;
     m_form = std::make_unique<TVersionsForm>(TVersionsForm::Context {m_store, m_ping, m_processes, language,
         nl ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c"), programFolder(), downloadsFolder(),
-        [this] { ++m_ended; }});
+        [this] { ++m_ended; }, &m_help, QStringLiteral("Kalvento_e.chm")});
     m_form->check().setReceiveTimeout(5000);
     return *m_form;
 }
@@ -288,13 +296,15 @@ void TestVersionsForm::downloadAndInstall()
     whenShown(form, [&] {
         const QStringList before = form.memoLines();
         QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
-        QVERIFY(gauge()->isVisible());
         QCOMPARE(gauge()->maximum(), 3);
         QCOMPARE(gauge()->value(), 3);
+        // A failed download takes its bar away.
+        QCOMPARE(gauge()->isVisible(), rightDigest);
         if (!rightDigest) {
             // A file that does not match is not kept, and nothing is offered to install.
             const QStringList refused = before
                 + QStringList {QString(),
+                    dutch ? QStringLiteral("De download is mislukt.") : QStringLiteral("The download failed."),
                     dutch
                         ? QStringLiteral("Het gedownloade bestand komt niet overeen met de gepubliceerde controlesom.")
                         : QStringLiteral("The downloaded file does not match its published checksum.")};
@@ -353,8 +363,9 @@ void TestVersionsForm::failedDownloadChangesNothing()
         const QStringList before = form.memoLines();
         QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
         QCOMPARE(m_server->requests("kalvento230a.exe"), 1);
-        const QStringList failed
-            = before + QStringList {QString(), QStringLiteral("The file was not downloaded correctly.")};
+        const QStringList failed = before
+            + QStringList {QString(), QStringLiteral("The download failed."),
+                QStringLiteral("The file was not downloaded correctly.")};
         QCOMPARE(form.memoLines(), failed);
         QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
         QVERIFY(button("BtnDownload")->isVisible());
@@ -367,6 +378,80 @@ void TestVersionsForm::failedDownloadChangesNothing()
     QVERIFY(!form.isVisible());
     QCOMPARE(m_ended, 0);
     QVERIFY(!QFile::exists(downloadsFolder() + QStringLiteral("kalvento230a.exe")));
+}
+
+void TestVersionsForm::checkShowsItIsBusy()
+{
+    m_server->serveStalling("versions.dat", "Kalvento");
+    TVersionsForm& form = makeForm();
+    form.check().setReceiveTimeout(400);
+    // Looked at while the check waits for the server.
+    std::optional<Qt::CursorShape> during;
+    QTimer::singleShot(100, &form, [&] {
+        if (!form.isVisible() && QApplication::overrideCursor())
+            during = QApplication::overrideCursor()->shape();
+    });
+    bool shown = false;
+    whenShown(form, [&] {
+        shown = true;
+        QVERIFY(!QApplication::overrideCursor());
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(shown);
+    QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestVersionsForm::stalledDownloadSaysItFailed_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("last");
+    QTest::newRow("english") << Language::English
+                             << QStringList {"", "The download failed.",
+                                    "The server delivers too slowly; the download was stopped."};
+    QTest::newRow("dutch") << Language::Dutch
+                           << QStringList {
+                                  "", "De download is mislukt.", "De server levert te traag; de download is gestopt."};
+}
+
+void TestVersionsForm::stalledDownloadSaysItFailed()
+{
+    QFETCH(Language, language);
+    QFETCH(QStringList, last);
+    serveUpdate();
+    m_server->serveStalling("kalvento230a.exe", QByteArray(8 * 1024, 's'));
+    TVersionsForm& form = makeForm(language);
+    form.check().setStallTimeout(300);
+    bool checked = false;
+    whenShown(form, [&] {
+        QTest::mouseClick(button("BtnDownload"), Qt::LeftButton);
+        QVERIFY(!form.check().downloaded());
+        const QStringList lines = form.memoLines();
+        QCOMPARE(lines.mid(lines.size() - 3), last);
+        // No bar that stands still, and the newest lines in view.
+        QVERIFY(!gauge()->isVisible());
+        auto* memo = form.findChild<QTextEdit*>(QStringLiteral("Memo1"));
+        QCOMPARE(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
+        QVERIFY(button("BtnDownload")->isEnabled());
+        checked = true;
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(checked);
+    QCOMPARE(QDir(downloadsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestVersionsForm::f1ShowsTheUpdatePage()
+{
+    serveUpdate();
+    TVersionsForm& form = makeForm();
+    whenShown(form, [&] {
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(button("BtnDownload"), Qt::Key_F1);
+    });
+    form.InteractiveCheck(0, 0, 800, 600);
+    QCOMPARE(m_help.topics, QList<int> {90000});
+    QCOMPARE(m_help.files, QStringList {"Kalvento_e.chm"});
 }
 
 void TestVersionsForm::closingStopsTheDownload()
