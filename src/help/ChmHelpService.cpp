@@ -1,8 +1,10 @@
 #include "help/ChmHelpService.h"
 
 #include "help/HelpViewer.h"
+#include "support/Placement.h"
 
 #include <QApplication>
+#include <QCursor>
 
 ChmHelpService::ChmHelpService(Language language)
     : m_language(language)
@@ -15,8 +17,13 @@ ChmHelpService::~ChmHelpService()
 
 bool ChmHelpService::showTopic(const QString& helpFile, int topic)
 {
-    if (!m_viewer)
+    if (!m_viewer) {
         m_viewer = new THelpViewer(m_language);
+        // Its first place: the middle of the screen under the mouse, no larger than it.
+        const QRect area = Placement::availableAreaAt(QCursor::pos());
+        const QSize size = m_viewer->size().boundedTo(area.size() * 9 / 10);
+        Placement::placeOnScreen(m_viewer, area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    }
 
     // A window without an owner would be blocked by the modal dialog that asks for help; as that dialog's
     // own window it can be read and used while the dialog waits.
@@ -34,6 +41,7 @@ bool ChmHelpService::showTopic(const QString& helpFile, int topic)
         m_viewer->showNormal();
     else
         m_viewer->show();
+    Placement::keepOnScreen(m_viewer);
     m_viewer->raise();
     m_viewer->activateWindow();
     return shown;

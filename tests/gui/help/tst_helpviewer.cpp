@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,6 +276,12 @@ void TestHelpViewer::oneWindowRaisedAndClosed()
     QVERIFY(service.showTopic(kEnglish, 1000));
     THelpViewer* viewer = service.viewer();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    // It opens inside the screen, and comes back into it when it was moved off.
+    const QRect area = viewer->screen()->availableGeometry();
+    QVERIFY(area.contains(viewer->frameGeometry()));
+    viewer->move(area.right() + 200, area.bottom() + 200);
+    QVERIFY(service.showTopic(kEnglish, 1000));
+    QVERIFY(area.contains(viewer->frameGeometry()));
     viewer->showMinimized();
     QVERIFY(service.showTopic(kEnglish, 40000));
     QCOMPARE(service.viewer(), viewer);
