@@ -508,9 +508,14 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     // add: as the properties dialog's OK writes a row.
     const QString& pattern = session.dateText().dates().shortDatePattern();
     const QString dateText = AlertRow::storedDateText(opt.value("date"), pattern);
+    bool readable = true;
     try {
-        session.dateText().ParseDateText(dateText);
+        // A month name the parser finds no letters of gives day 0 (30 Dec 1899) without an error.
+        readable = session.dateText().ParseDateText(dateText) != 0;
     } catch (const UserError&) {
+        readable = false;
+    }
+    if (!readable) {
         output.err += AlertRow::invalidDateText(env.language, quoted(dateText), pattern).toUtf8() + '\n';
         return 1;
     }

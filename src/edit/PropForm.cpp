@@ -498,9 +498,14 @@ void TPropForm::OKBtnClick()
         return;
     }
     const QString stored = storedDate();
+    bool readable = true;
     try {
-        m_dateText.ParseDateText(stored);
+        // A month name the parser finds no letters of gives day 0 (30 Dec 1899) without an error.
+        readable = m_dateText.ParseDateText(stored) != 0;
     } catch (const UserError&) {
+        readable = false;
+    }
+    if (!readable) {
         refuseDate(text);
         return;
     }

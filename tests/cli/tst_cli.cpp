@@ -381,6 +381,9 @@ void TestCli::addDatesTypedWithSpaces_data()
     QTest::newRow("space separator, impossible date")
         << "d MMM yyyy"
         << "31  Feb 2027" << 1 << "This date (31 Feb 2027)  is not correct.";
+    // Without a month name the parser gives day 0, 30 Dec 1899: the alert would be dropped at the next load.
+    QTest::newRow("month name missing") << "d MMM yyyy"
+                                        << "15/12/2026" << 1 << "This date (15/12/2026)  is not correct.";
 }
 
 void TestCli::addDatesTypedWithSpaces()

@@ -116,6 +116,7 @@ private slots:
     void refusedDateKeepsChoicesWhenShownAgain();
     void datesTypedWithSpaces_data();
     void datesTypedWithSpaces();
+    void monthNameMissingIsRefused();
     void cancelChangesNothing();
     void whenCodes_data();
     void whenCodes();
@@ -227,7 +228,7 @@ void TestPropForm::invalidDate()
     QCOMPARE(MessageBox::lastText(), message);
     QCOMPARE(MessageBox::lastIcon(), QMessageBox::Critical);
     QCOMPARE(f.form.result(), TPropForm::kInvalidDate);
-    QCOMPARE(f.row(1), before);
+    QVERIFY(f.row(1) == before);
     QVERIFY(!f.list.customColour());
 }
 
@@ -349,6 +350,22 @@ void TestPropForm::datesTypedWithSpaces_data()
                               << "8 12 2026" << QDate(2026, 12, 8);
 }
 
+// Where the month is a name, a date without one would be day 0 (30 Dec 1899), and the alert lost on the next load.
+void TestPropForm::monthNameMissingIsRefused()
+{
+    Fixture f;
+    f.dates.setShortDatePattern(QStringLiteral("d MMM yyyy"));
+    f.form.prepareForEdit(1);
+    const AlertList::Row before = f.row(1);
+    f.dateEdit()->setText(QStringLiteral("15/12/2026"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    f.click("OKBtn");
+    QCOMPARE(MessageBox::pendingAnswers(), 0);
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("This date (15/12/2026)  is not correct."));
+    QCOMPARE(f.form.result(), int(TPropForm::kInvalidDate));
+    QVERIFY(f.row(1) == before);
+}
+
 void TestPropForm::datesTypedWithSpaces()
 {
     QFETCH(QString, pattern);
@@ -392,7 +409,7 @@ void TestPropForm::cancelChangesNothing()
     f.click("ColorBtn");
     f.click("CancelBtn");
     QCOMPARE(f.form.result(), int(QDialog::Rejected));
-    QCOMPARE(f.row(1), before);
+    QVERIFY(f.row(1) == before);
     QVERIFY(!f.list.customColour());
 }
 
