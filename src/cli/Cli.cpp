@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "edit/ReviewText.h"
+#include "engine/DueDates.h"
 #include "model/DateText.h"
 #include "platform/ColourRef.h"
 #include "platform/DateValue.h"
@@ -10,7 +11,11 @@
 #include "product/Product.h"
 #include "session/AlertSession.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimeZone>
 #include <algorithm>
 #include <array>
@@ -24,18 +29,7 @@ const QStringList kWhenCodes = {QStringLiteral("O"), QStringLiteral("ED"), QStri
     QStringLiteral("EEW"), QStringLiteral("EFW"), QStringLiteral("EM"), QStringLiteral("EOM"), QStringLiteral("EEM"),
     QStringLiteral("EQ"), QStringLiteral("EHY"), QStringLiteral("EY")};
 
-const char* const kUsage = R"(Usage:
-  kalvento-cli due  [common] [--lines] [--color auto|always|never]
-  kalvento-cli list [common]
-  kalvento-cli add  [common] --date TEXT --when CODE --message TEXT [--ahead N] [--colour BBGGRR]
-  kalvento-cli --help | --version
-
-Commands:
-  due     print the alerts that fall due now, one sentence per line
-  list    print the review of all alerts
-  add     add one alert and save the data file (with its older copies and the CSV export)
-
-Common options (for this run only; the settings are never written):
+const char* const kCommonOptions = R"(Common options (for this run only; the settings are never written):
   --data FILE            the data file (its folder becomes the data folder)
   --now YYYY-MM-DD[THH:MM[:SS]]
                          the present moment
@@ -43,18 +37,64 @@ Common options (for this run only; the settings are never written):
   --days-ahead N         the default days ahead of an alert (0-31)
   --date-format PATTERN  the short date pattern (d, dd, M, MM, MMM, yy, yyyy)
   --long-date            dates as "ddd d MMM yyyy"
+)";
 
-due:
-  --lines                the sorted sentence-buffer lines (order code, colour field, sentence)
-  --color WHEN           colour each sentence: auto (when stdout is a terminal), always or never
+const char* const kDueOptions = R"(  --lines                the sorted sentence-buffer lines (order code, colour field, sentence)
+  --json                 the due alerts as one JSON array
+  --color WHEN           colour each sentence: auto (when stdout is a terminal), always or never;
+                         auto gives no colour when NO_COLOR is set or TERM is dumb (also --colour)
+)";
 
-add:
-  --date TEXT            the first date, in the short date format
+const char* const kListOptions = R"(  --json                 the alerts as one JSON array
+)";
+
+const char* const kAddOptions = R"(  --date TEXT            the first date, in the short date format
   --when CODE            O ED EW EOW EEW EFW EM EOM EEM EQ EHY EY
   --message TEXT         the message
   --ahead N              days ahead (0-31); default: the default days ahead
   --colour BBGGRR        the alert's own colour in hexadecimal; shows every alert in its own colour
+                         (also --color)
 )";
+
+struct CommandHelp
+{
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+    const char* options;
+};
+
+const std::array<CommandHelp, 3> kCommands = {{
+    {"due", "[common] [--lines | --json] [--color auto|always|never]",
+        "print the alerts that fall due now, one sentence per line", kDueOptions},
+    {"list", "[common] [--json]", "print the review of all alerts", kListOptions},
+    {"add", "[common] --date TEXT --when CODE --message TEXT [--ahead N] [--colour BBGGRR]",
+        "add one alert and save the data file (with its older copies and the CSV export)", kAddOptions},
+}};
+
+QByteArray usageText()
+{
+    QByteArray text = "Usage:\n";
+    for (const CommandHelp& c : kCommands)
+        text += QByteArray("  kalvento-cli ") + QByteArray(c.name).leftJustified(5) + c.synopsis + '\n';
+    text += "  kalvento-cli help [COMMAND] | COMMAND --help | --help | --version\n\nCommands:\n";
+    for (const CommandHelp& c : kCommands)
+        text += QByteArray("  ") + QByteArray(c.name).leftJustified(8) + c.summary + '\n';
+    text += QByteArray("  help    print this help, or the help of one command\n\n") + kCommonOptions;
+    for (const CommandHelp& c : kCommands)
+        text += QByteArray("\n") + c.name + ":\n" + c.options;
+    text += "\nWith no data folder yet, add starts one as the first start of kalvento does.\n";
+    return text;
+}
+
+QByteArray commandHelpText(const CommandHelp& c)
+{
+    QByteArray summary = c.summary;
+    if (summary[0] >= 'a' && summary[0] <= 'z')
+        summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    return QByteArray("Usage: kalvento-cli ") + c.name + ' ' + c.synopsis + "\n\n" + summary + ".\n\nOptions:\n"
+        + c.options + '\n' + kCommonOptions;
+}
 
 // Characters of a message that the data file keeps.
 constexpr qsizetype kMessageLimit = 255;
@@ -81,6 +121,10 @@ public:
     {
         for (qsizetype i = 0; i < args.size(); ++i) {
             const QString& a = args[i];
+            if (a == QLatin1String("-h")) {
+                m_values.insert(QStringLiteral("help"), QString());
+                continue;
+            }
             if (!a.startsWith(QStringLiteral("--"))) {
                 m_positional << a;
                 continue;
@@ -119,7 +163,18 @@ public:
     static bool isFlag(const QString& n)
     {
         return n == QLatin1String("lines") || n == QLatin1String("long-date") || n == QLatin1String("help")
-            || n == QLatin1String("version");
+            || n == QLatin1String("version") || n == QLatin1String("json");
+    }
+
+    // The other spelling of an option counts as the option itself.
+    void takeSpelling(const char* other, const char* own)
+    {
+        const QString from = QLatin1String(other);
+        if (!m_values.contains(from))
+            return;
+        if (has(own))
+            throw UsageError {QStringLiteral("give --%1 or --%2, not both").arg(QLatin1String(own), from)};
+        m_values.insert(QLatin1String(own), m_values.take(from));
     }
 
     bool has(const char* n) const { return m_values.contains(QLatin1String(n)); }
@@ -255,8 +310,10 @@ char* writeVisibleUtf8(QByteArrayView bytes, char* out)
 class LineSink final : public AlertSink
 {
 public:
-    explicit LineSink(bool colour)
+    // With colour, the list tells whether the lines have timing colours or the alerts' own.
+    LineSink(bool colour, const AlertList& list)
         : m_colour(colour)
+        , m_list(list)
     { }
 
     void setWriter(std::function<void(QByteArrayView)> writer) { m_writer = std::move(writer); }
@@ -303,10 +360,28 @@ private:
             m_text.resize(std::max(needed, 2 * m_text.size()));
         char* d = m_text.data() + m_used;
         if (coloured(colour)) {
-            const ColourChannels c = colourChannels(colour);
-            d += std::snprintf(d, kMostAround, "\x1b[38;2;%u;%u;%um", c.red, c.green, c.blue);
+            if (const char* ansi = m_list.customColour() ? nullptr : timingEscape(colour)) {
+                d = std::copy_n(ansi, 5, d);
+            } else {
+                const ColourChannels c = colourChannels(colour);
+                d += std::snprintf(d, kMostAround, "\x1b[38;2;%u;%u;%um", c.red, c.green, c.blue);
+            }
         }
         return d;
+    }
+    // The timing colours (BBGGRR) as the terminal's own blue, red and green, which its theme keeps readable.
+    static const char* timingEscape(quint32 colour)
+    {
+        switch (colour) {
+        case 0xFF0000:
+            return "\x1b[34m";
+        case 0x0000FF:
+            return "\x1b[31m";
+        case 0x008000:
+            return "\x1b[32m";
+        default:
+            return nullptr;
+        }
     }
     void end(quint32 colour, char* d)
     {
@@ -321,6 +396,7 @@ private:
     }
 
     bool m_colour;
+    const AlertList& m_list;
     std::function<void(QByteArrayView)> m_writer;
     QByteArray m_text;
     qsizetype m_used = 0;
@@ -349,11 +425,155 @@ void appendUtf8Line(QByteArray& out, const QString& text)
     out += '\n';
 }
 
+const CommandHelp& commandNamed(const QString& name)
+{
+    for (const CommandHelp& c : kCommands) {
+        if (name == QLatin1String(c.name))
+            return c;
+    }
+    throw UsageError {QStringLiteral("unknown command %1").arg(quoted(name))};
+}
+
+// `help [COMMAND]`, `COMMAND --help` or `-h`: the help of the program or of one command.
+QByteArray helpText(QStringList topics)
+{
+    if (!topics.isEmpty() && topics.first() == QLatin1String("help"))
+        topics.removeFirst();
+    if (topics.size() > 1)
+        throw UsageError {QStringLiteral("one command only")};
+    return topics.isEmpty() ? usageText() : commandHelpText(commandNamed(topics.first()));
+}
+
+QString isoDate(QDate date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString colourHex(quint32 colour)
+{
+    return QStringLiteral("%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// A row's fields as the data file keeps them, each null where the cell cannot be read.
+QJsonObject alertFields(const AlertList& list, int row, const DateText& dateText)
+{
+    QJsonObject o;
+    const QString& first = list.cell(AlertList::FirstDate, row);
+    o.insert(QStringLiteral("firstDateText"), visible(first));
+    try {
+        o.insert(QStringLiteral("firstDate"), isoDate(DateValue::toDate(dateText.ParseDateText(first))));
+    } catch (const UserError&) {
+        o.insert(QStringLiteral("firstDate"), QJsonValue::Null);
+    }
+    o.insert(QStringLiteral("when"), visible(QString(list.cell(AlertList::When, row)).remove(QLatin1Char(' '))));
+    const std::optional<int> ahead = tryDecimalCellValue(list.cell(AlertList::Ahead, row));
+    o.insert(QStringLiteral("ahead"), ahead ? QJsonValue(*ahead) : QJsonValue(QJsonValue::Null));
+    // The file's control characters as the other outputs show them, so that no reader passes them to a terminal.
+    o.insert(QStringLiteral("message"), visible(list.cell(AlertList::Message, row)));
+    const std::optional<quint32> colour = tryColourTextValue(list.cell(AlertList::ColourText, row));
+    o.insert(QStringLiteral("colour"), colour ? QJsonValue(colourHex(*colour)) : QJsonValue(QJsonValue::Null));
+    return o;
+}
+
+QByteArray jsonText(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+QByteArray listJson(const AlertList& list, const DateText& dateText)
+{
+    QJsonArray array;
+    for (int row = 1; row < list.gridRowCount(); ++row) {
+        bool empty = true;
+        for (int column = 0; column < AlertList::kColumns; ++column)
+            empty = empty && list.cell(column, row).isEmpty();
+        if (!empty)
+            array.append(alertFields(list, row, dateText));
+    }
+    return jsonText(array);
+}
+
+// The due events of one row, each with the line it makes in the sentence buffer.
+class DueRowSink final : public DueEventSink
+{
+public:
+    explicit DueRowSink(SentenceBuilder& builder)
+        : m_builder(builder)
+    { }
+
+    void EmitDueEvent(int dayOffset, const QString& message, const QString& colourText) override
+    {
+        const size_t before = m_builder.sentenceBuffer().size();
+        m_builder.BuildAlertLine(dayOffset + 10, message, colourText);
+        note(before, dayOffset);
+    }
+
+    struct Event
+    {
+        int row;
+        int offset;
+        size_t line;
+    };
+    std::vector<Event> events;
+    int row = 0;
+
+private:
+    void note(size_t before, int dayOffset)
+    {
+        // An offset without a sentence gives no line, and shows nothing.
+        if (m_builder.sentenceBuffer().size() > before)
+            events.push_back({row, dayOffset, before});
+    }
+    SentenceBuilder& m_builder;
+};
+
+// What due shows, one object per sentence in the order shown: the sentence, its day and offset and the alert's
+// fields. Each row is computed on its own, so that its events are known to be its own.
+QByteArray dueJson(const AlertList& list, const DateText& dateText, int daysAfter, const QDateTime& now,
+    SentenceBuilder& builder, Language language)
+{
+    builder.setNow(now);
+    builder.setCustomColour(list.customColour());
+    builder.setMode(SentenceBuilder::Mode::Display);
+    builder.clearBuffer();
+    DueRowSink sink(builder);
+    AlertList single(language);
+    single.setCustomColour(list.customColour());
+    single.setGridRowCount(2);
+    for (int row = 1; row < list.gridRowCount(); ++row) {
+        for (int column = 0; column < AlertList::kColumns; ++column)
+            single.setCell(column, 1, list.cell(column, row));
+        sink.row = row;
+        ComputeDueAlerts(single, dateText, daysAfter, now, sink);
+    }
+    builder.setMode(SentenceBuilder::Mode::Preview);
+
+    const SentenceBuffer& lines = builder.sentenceBuffer();
+    std::stable_sort(sink.events.begin(), sink.events.end(),
+        [&lines](const DueRowSink::Event& a, const DueRowSink::Event& b) { return lines.line(a.line) < lines.line(b.line); });
+    constexpr qsizetype kSentenceStart = 10;
+    constexpr qsizetype kMostShown = 255;
+    QJsonArray array;
+    for (const DueRowSink::Event& e : sink.events) {
+        const QByteArrayView line = lines.line(e.line);
+        QJsonObject o = alertFields(list, e.row, dateText);
+        const QByteArrayView sentence = line.sliced(kSentenceStart);
+        o.insert(QStringLiteral("sentence"), visible(Win1252::decode(sentence.first(std::min(sentence.size(), kMostShown)))));
+        o.insert(QStringLiteral("date"), isoDate(now.date().addDays(e.offset)));
+        o.insert(QStringLiteral("offset"), e.offset);
+        // The colour the sentence is shown in: its timing colour, or the alert's own.
+        o.insert(QStringLiteral("colour"),
+            colourHex(QString::fromLatin1(line.sliced(4, 6)).remove(QLatin1Char(' ')).toUInt(nullptr, 16)));
+        array.append(o);
+    }
+    return jsonText(array);
+}
+
 int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& output)
 {
-    const Options opt(arguments);
-    if (opt.has("help")) {
-        output.out += kUsage;
+    Options opt(arguments);
+    if (opt.has("help") || (!opt.positional().isEmpty() && opt.positional().first() == QLatin1String("help"))) {
+        output.out += helpText(opt.positional());
         return 0;
     }
     if (opt.has("version")) {
@@ -366,17 +586,25 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     const QString command = opt.positional().first();
     QStringList allowed = {QStringLiteral("data"), QStringLiteral("now"), QStringLiteral("days-after"),
         QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("long-date")};
-    if (command == QLatin1String("due"))
-        allowed << QStringLiteral("lines") << QStringLiteral("color");
-    else if (command == QLatin1String("add"))
+    // due colours the terminal, add the alert: each takes the other spelling for its own.
+    if (command == QLatin1String("due")) {
+        allowed << QStringLiteral("lines") << QStringLiteral("color") << QStringLiteral("json");
+        opt.takeSpelling("colour", "color");
+    } else if (command == QLatin1String("add")) {
         allowed << QStringLiteral("date") << QStringLiteral("when") << QStringLiteral("message")
                 << QStringLiteral("ahead") << QStringLiteral("colour");
-    else if (command != QLatin1String("list"))
+        opt.takeSpelling("color", "colour");
+    } else if (command == QLatin1String("list")) {
+        allowed << QStringLiteral("json");
+    } else {
         throw UsageError {QStringLiteral("unknown command %1").arg(quoted(command))};
+    }
     for (const QString& n : opt.names()) {
         if (!allowed.contains(n))
             throw UsageError {QStringLiteral("option --%1 does not belong to %2").arg(quoted(n), command)};
     }
+    if (opt.has("json") && opt.has("lines"))
+        throw UsageError {QStringLiteral("--json and --lines do not go together")};
 
     enum class Colour
     {
@@ -441,21 +669,33 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         }
     }
 
+    const bool adds = command == QLatin1String("add");
+    if (!adds && !QFileInfo(settings.dataFolder).isDir()) {
+        output.err += "kalvento-cli: there is no data folder " + visible(settings.dataFolder).toUtf8()
+            + " yet; to begin, add an alert (kalvento-cli help add) or start kalvento\n";
+        return 1;
+    }
+    const QString seedFolder = adds && env.seedFolder ? env.seedFolder() : QString();
+    // As the window's first start makes its data folder, to hold it and start it with the program's files.
+    if (!seedFolder.isEmpty())
+        QDir().mkpath(settings.dataFolder);
+
     AlertList list(env.language);
     PhraseTable phrases(env.language);
-    LineSink memo(colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal));
+    const bool colourWanted = colourMode == Colour::Always
+        || (colourMode == Colour::Auto && env.stdoutIsTerminal && !env.colourRefused);
+    LineSink memo(colourWanted, list);
     AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
     CliReport ui(session, settings.dataFolder + settings.fileName);
     // Said, and the command goes on with what was read.
     QObject::connect(&session, &AlertSession::restored,
         [&output](const QString& text) { output.err += "kalvento-cli: " + visible(text).toUtf8() + '\n'; });
     // add writes only through its save, due and list nothing.
-    session.setWrites(
-        command == QLatin1String("add") ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
+    session.setWrites(adds ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
     if (env.fileOps)
         session.setFileOps(env.fileOps);
     // Only the due command prints what reaches the alert box, and nothing else follows it.
-    if (command == QLatin1String("due") && !opt.has("lines"))
+    if (command == QLatin1String("due") && !opt.has("lines") && !opt.has("json"))
         memo.setWriter(output.writeOut);
 
     auto failWith = [&](const QStringList& errors) {
@@ -465,8 +705,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     };
 
     // add reads and writes as the one writer of the data folder; a window that holds it is not waited for.
-    if (command == QLatin1String("add")
-        && !session.takeDataFolder(FolderLock::Role::Writer, AlertSession::kWriterWaitMs)) {
+    if (adds && !session.takeDataFolder(FolderLock::Role::Writer, AlertSession::kWriterWaitMs)) {
         if (session.dataFolderHolder() == FolderLock::Role::Window) {
             output.err += "kalvento-cli: Kalvento is running; add the alert there, or close it first\n";
             return 1;
@@ -477,10 +716,20 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             return 1;
         }
     }
+    if (!seedFolder.isEmpty())
+        session.seedDataFolder(seedFolder, true);
     session.load(settings.dataFolder, settings.fileName);
     if (ui.failed())
         return failWith(ui.errors);
 
+    if (command == QLatin1String("due") && opt.has("json")) {
+        output.out = dueJson(list, session.dateText(), settings.daysAfter, clock.now(), session.builder(), env.language);
+        return 0;
+    }
+    if (command == QLatin1String("list") && opt.has("json")) {
+        output.out = listJson(list, session.dateText());
+        return 0;
+    }
     if (command == QLatin1String("due")) {
         if (opt.has("lines")) {
             const SentenceBuffer& lines = session.builder().sentenceBuffer();

@@ -23,7 +23,11 @@ struct CliEnvironment
     QString localePattern;
     bool useSystemLocale = true;
     bool stdoutIsTerminal = false;
+    // NO_COLOR set and not empty, or TERM=dumb: `--color auto` gives no colour.
+    bool colourRefused = false;
     std::function<QString()> defaultDataFolder;
+    // The folder whose data files and phrase tables start a new data folder for add; null or empty: none.
+    std::function<QString()> seedFolder;
     // Null: the real file operations.
     FileOps* fileOps = nullptr;
 };

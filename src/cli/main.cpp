@@ -1,7 +1,9 @@
 // kalvento-cli: prints the due alerts in a terminal.
 #include "cli/Cli.h"
 #include "platform/Process.h"
+#include "platform/SystemInfo.h"
 #include "session/SaveTransaction.h"
+#include "session/SeedDataFolder.h"
 
 #include <QStandardPaths>
 #include <QStringList>
@@ -74,8 +76,15 @@ int main(int argc, char** argv)
     env.settings = &settings;
     env.language = LanguageDetect::fromEnvironment();
     env.stdoutIsTerminal = Process::stdoutIsTerminal();
+    env.colourRefused
+        = !qEnvironmentVariableIsEmpty("NO_COLOR") || qEnvironmentVariable("TERM") == QLatin1String("dumb");
     env.defaultDataFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");
+    };
+    // As the window's first start, without the rest of its system facts (one of them makes a folder).
+    env.seedFolder = [] {
+        const bool ntFamily = SystemInfo::isNtFamilyLabel(SystemInfo::WindowsEditionLabel(SystemInfo::osVersion()));
+        return ntFamily ? seedSourceFolder(SystemInfo::programFolder()) : QString();
     };
 
 #ifdef KALVENTO_TEST_HOOKS
