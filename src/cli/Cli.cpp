@@ -39,7 +39,8 @@ const char* const kCommonOptions = R"(Common options (for this run only; the set
   --long-date            dates as "ddd d MMM yyyy"
 )";
 
-const char* const kDueOptions = R"(  --lines                the sorted sentence-buffer lines (order code, colour field, sentence)
+const char* const kDueOptions
+    = R"(  --lines                the sorted sentence-buffer lines (order code, colour field, sentence)
   --json                 the due alerts as one JSON array
   --color WHEN           colour each sentence: auto (when stdout is a terminal), always or never;
                          auto gives no colour when NO_COLOR is set or TERM is dumb (also --colour)
@@ -549,8 +550,10 @@ QByteArray dueJson(const AlertList& list, const DateText& dateText, int daysAfte
     builder.setMode(SentenceBuilder::Mode::Preview);
 
     const SentenceBuffer& lines = builder.sentenceBuffer();
-    std::stable_sort(sink.events.begin(), sink.events.end(),
-        [&lines](const DueRowSink::Event& a, const DueRowSink::Event& b) { return lines.line(a.line) < lines.line(b.line); });
+    std::stable_sort(
+        sink.events.begin(), sink.events.end(), [&lines](const DueRowSink::Event& a, const DueRowSink::Event& b) {
+            return lines.line(a.line) < lines.line(b.line);
+        });
     constexpr qsizetype kSentenceStart = 10;
     constexpr qsizetype kMostShown = 255;
     QJsonArray array;
@@ -558,7 +561,8 @@ QByteArray dueJson(const AlertList& list, const DateText& dateText, int daysAfte
         const QByteArrayView line = lines.line(e.line);
         QJsonObject o = alertFields(list, e.row, dateText);
         const QByteArrayView sentence = line.sliced(kSentenceStart);
-        o.insert(QStringLiteral("sentence"), visible(Win1252::decode(sentence.first(std::min(sentence.size(), kMostShown)))));
+        o.insert(QStringLiteral("sentence"),
+            visible(Win1252::decode(sentence.first(std::min(sentence.size(), kMostShown)))));
         o.insert(QStringLiteral("date"), isoDate(now.date().addDays(e.offset)));
         o.insert(QStringLiteral("offset"), e.offset);
         // The colour the sentence is shown in: its timing colour, or the alert's own.
@@ -671,8 +675,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     const bool adds = command == QLatin1String("add");
     if (!adds && !QFileInfo(settings.dataFolder).isDir()) {
-        output.err += "kalvento-cli: there is no data folder " + visible(settings.dataFolder).toUtf8()
-            + " yet; to begin, add an alert (kalvento-cli help add) or start kalvento\n";
+        output.err += "kalvento-cli: cannot find the data file "
+            + visible(settings.dataFolder + settings.fileName).toUtf8()
+            + ": no data folder yet; to begin, add an alert (kalvento-cli help add) or start kalvento\n";
         return 1;
     }
     const QString seedFolder = adds && env.seedFolder ? env.seedFolder() : QString();
@@ -682,8 +687,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     AlertList list(env.language);
     PhraseTable phrases(env.language);
-    const bool colourWanted = colourMode == Colour::Always
-        || (colourMode == Colour::Auto && env.stdoutIsTerminal && !env.colourRefused);
+    const bool colourWanted
+        = colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal && !env.colourRefused);
     LineSink memo(colourWanted, list);
     AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
     CliReport ui(session, settings.dataFolder + settings.fileName);
@@ -723,7 +728,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         return failWith(ui.errors);
 
     if (command == QLatin1String("due") && opt.has("json")) {
-        output.out = dueJson(list, session.dateText(), settings.daysAfter, clock.now(), session.builder(), env.language);
+        output.out
+            = dueJson(list, session.dateText(), settings.daysAfter, clock.now(), session.builder(), env.language);
         return 0;
     }
     if (command == QLatin1String("list") && opt.has("json")) {

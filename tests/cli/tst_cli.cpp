@@ -6,11 +6,17 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +48,28 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
     return files;
 }
 
+// What the real program writes to a terminal (a pseudo-terminal) as its standard output.
+QByteArray onTerminal(const QStringList& args, const QProcessEnvironment& env)
+{
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
+        return "no pseudo-terminal";
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    p.start(QStringLiteral(KALVENTO_CLI_PATH), args);
+    const bool finished = p.waitForFinished(20000);
+    ::close(terminal);
+    QByteArray out;
+    char buffer[4096];
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(master);
+    return finished && p.exitCode() == 0 ? out : "failed: " + p.readAllStandardError();
+}
+
 struct Run
 {
     int status;
@@ -60,7 +88,15 @@ private slots:
     void due_data();
     void due();
     void dueInDutch();
+    void dueColours_data();
     void dueColours();
+    void colourWhenAuto_data();
+    void colourWhenAuto();
+    void help_data();
+    void help();
+    void bothSpellingsOfColour();
+    void json();
+    void newUser();
     void nothingDue();
     void controlCharactersShowAsPictures_data();
     void controlCharactersShowAsPictures();
@@ -77,9 +113,12 @@ private slots:
     void addWritesThePhraseTableOnlyBySaving_data();
     void addWritesThePhraseTableOnlyBySaving();
     void realProgram();
+    void realProgramColoursOnATerminal_data();
+    void realProgramColoursOnATerminal();
 
 private:
-    Run run(const QStringList& args, Language language = Language::English);
+    Run run(const QStringList& args, Language language = Language::English,
+        const std::function<void(CliEnvironment&)>& adjust = {});
     QString data(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -96,7 +135,7 @@ void TestCli::init()
     QVERIFY(TestSupport::writeFile(data(QStringLiteral("alerts.dat")), file));
 }
 
-Run TestCli::run(const QStringList& args, Language language)
+Run TestCli::run(const QStringList& args, Language language, const std::function<void(CliEnvironment&)>& adjust)
 {
     CliEnvironment env;
     env.settings = &m_settings;
@@ -105,6 +144,8 @@ Run TestCli::run(const QStringList& args, Language language)
     env.useSystemLocale = false;
     env.localePattern = QStringLiteral("d-M-yyyy");
     env.defaultDataFolder = [this] { return m_dir->path() + QStringLiteral("/default/"); };
+    if (adjust)
+        adjust(env);
     CliOutput output;
     const int status = runCli(args, env, output);
     return {status, QString::fromUtf8(output.out), QString::fromUtf8(output.err)};
@@ -155,14 +196,199 @@ void TestCli::dueInDutch()
     QCOMPARE(r.out, QStringLiteral("Morgen ( 8-12-2026 ) pay taxes \nOver 25 dagen ( 1-1-2027 ) rent \n"));
 }
 
+void TestCli::dueColours_data()
+{
+    QTest::addColumn<bool>("custom"); // the list's custom colour flag
+    QTest::addColumn<QString>("expected");
+    // The terminal's own blue, red and green for past, today and coming; an alert's own colour exactly.
+    QTest::newRow("timing colours") << false
+                                    << "\x1b[34mYesterday ( 7-12-2026 ) past \x1b[0m\n"
+                                       "\x1b[31mToday ( 8-12-2026 ) now \x1b[0m\n"
+                                       "\x1b[32mTomorrow ( 9-12-2026 ) soon \x1b[0m\n";
+    QTest::newRow("own colours") << true
+                                 << "\x1b[38;2;255;0;0mYesterday ( 7-12-2026 ) past \x1b[0m\n"
+                                    "\x1b[38;2;0;128;0mToday ( 8-12-2026 ) now \x1b[0m\n"
+                                    "Tomorrow ( 9-12-2026 ) soon \n";
+}
+
 void TestCli::dueColours()
 {
-    Run r = run({"due", "--data", data("alerts.dat"), "--days-after", "0", "--color", "always"});
-    QCOMPARE(r.out,
-        QStringLiteral("\x1b[38;2;0;128;0mTomorrow ( 8-12-2026 ) pay taxes \x1b[0m\n"
-                       "\x1b[38;2;0;128;0mIn 25 days ( 1-1-2027 ) rent \x1b[0m\n"));
-    r = run({"due", "--data", data("alerts.dat"), "--color", "auto"});
-    QVERIFY(!r.out.contains(QLatin1Char('\x1b')));
+    QFETCH(bool, custom);
+    // Own colours that are the timing colours of other days: 0000FF red, 008000 green, 0 the terminal's own.
+    QVERIFY(TestSupport::writeFile(data("alerts.dat"),
+        rawRecord(QDate(2026, 12, 7), "O", 0, custom, 0x0000FF, "past")
+            + rawRecord(QDate(2026, 12, 8), "O", 0, custom, 0x008000, "now")
+            + rawRecord(QDate(2026, 12, 9), "O", 1, custom, 0, "soon")));
+    for (const char* spelling : {"--color", "--colour"}) {
+        const Run r = run({"due", "--data", data("alerts.dat"), "--now", "2026-12-08", spelling, "always"});
+        QCOMPARE(r.status, 0);
+        QTEST(r.out, "expected");
+    }
+}
+
+void TestCli::colourWhenAuto_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("refused"); // NO_COLOR or TERM=dumb
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("auto, terminal") << "auto" << true << false << true;
+    QTest::newRow("auto, pipe") << "auto" << false << false << false;
+    QTest::newRow("auto, terminal, refused") << "auto" << true << true << false;
+    QTest::newRow("always, refused") << "always" << false << true << true;
+    QTest::newRow("never, terminal") << "never" << true << false << false;
+}
+
+void TestCli::colourWhenAuto()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, terminal);
+    QFETCH(bool, refused);
+    const Run r
+        = run({"due", "--data", data("alerts.dat"), "--color", mode}, Language::English, [&](CliEnvironment& env) {
+              env.stdoutIsTerminal = terminal;
+              env.colourRefused = refused;
+          });
+    QCOMPARE(r.status, 0);
+    QTEST(r.out.contains(QLatin1Char('\x1b')), "coloured");
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("start"); // of the help printed
+    const QString all = QStringLiteral("Usage:\n  kalvento-cli due  [common]");
+    QTest::newRow("-h") << QStringList {"-h"} << all;
+    QTest::newRow("--help") << QStringList {"--help"} << all;
+    QTest::newRow("help") << QStringList {"help"} << all;
+    QTest::newRow("help due") << QStringList {"help", "due"} << "Usage: kalvento-cli due [common]";
+    QTest::newRow("due -h") << QStringList {"due", "-h"} << "Usage: kalvento-cli due [common]";
+    QTest::newRow("list --help") << QStringList {"list", "--help"} << "Usage: kalvento-cli list [common] [--json]";
+    // Help wins over an option that does not belong to the command.
+    QTest::newRow("add --help, with due's option")
+        << QStringList {"add", "--lines", "--help"} << "Usage: kalvento-cli add [common] --date TEXT";
+}
+
+void TestCli::help()
+{
+    QFETCH(QStringList, args);
+    const Run r = run(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QFETCH(QString, start);
+    QVERIFY2(r.out.startsWith(start), qPrintable(r.out));
+    // Each command's help names its own options and the common ones, and nothing of the other commands.
+    if (args.contains("due")) {
+        QVERIFY(r.out.contains("--color WHEN") && r.out.contains("--days-after N") && !r.out.contains("--when"));
+    } else if (!args.contains("list") && !args.contains("add")) {
+        for (const char* option : {"--lines", "--json", "--color WHEN", "--colour BBGGRR", "--when CODE", "--now"})
+            QVERIFY2(r.out.contains(option), option);
+    }
+}
+
+void TestCli::bothSpellingsOfColour()
+{
+    // add's colour is the alert's, in either spelling; due's is the terminal's.
+    const Run add = run(
+        {"add", "--data", data("alerts.dat"), "--date", "1-2-2027", "--when", "O", "--message", "m", "--color", "FF"});
+    QCOMPARE(add.err, QString());
+    QCOMPARE(add.status, 0);
+    QVERIFY(TestSupport::readFile(data("alerts.dat")).endsWith(rawRecord(QDate(2027, 2, 1), "O", 0, true, 0xFF, "m")));
+    const Run bad = run({"add", "--data", data("alerts.dat"), "--date", "1-2-2027", "--when", "O", "--message", "m",
+        "--color", "auto"});
+    QCOMPARE(bad.status, 2);
+    QVERIFY2(bad.err.contains("--colour must be up to six hexadecimal digits"), qPrintable(bad.err));
+    for (const QStringList& both : {QStringList {"due", "--color", "never", "--colour", "always"},
+             QStringList {
+                 "add", "--colour", "FF", "--color=FF", "--date", "1-2-2027", "--when", "O", "--message", "m"}}) {
+        const Run r = run(both + QStringList {"--data", data("alerts.dat")});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.startsWith("kalvento-cli: give --"), qPrintable(r.err));
+    }
+}
+
+void TestCli::json()
+{
+    // A past event of a custom-coloured list (0 days ahead reads as 30), its message with a control character, and a
+    // repeating alert.
+    QVERIFY(TestSupport::writeFile(data("alerts.dat"),
+        rawRecord(QDate(2026, 12, 8), "O", 0, true, 0xFF, "pay \"taxes\"\x1b")
+            + rawRecord(QDate(2026, 11, 6), "EW", 7, true, 0x008000, "bins")));
+    Run r = run({"due", "--data", data("alerts.dat"), "--json"});
+    QCOMPARE(r.status, 0);
+    QJsonParseError error;
+    const QJsonArray due = QJsonDocument::fromJson(r.out.toUtf8(), &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(r.out.endsWith("]\n"));
+    // In the order due shows them: the bins three days ago (Fri 4 Dec), tomorrow's taxes, the bins in four days.
+    const QString text = run({"due", "--data", data("alerts.dat")}).out;
+    QStringList sentences;
+    for (const QJsonValue& v : due)
+        sentences << v[QStringLiteral("sentence")].toString();
+    QCOMPARE(sentences.join('\n') + '\n', text);
+    QCOMPARE(due.size(), 3);
+    QCOMPARE(due[1].toObject(),
+        QJsonObject({{"date", "2026-12-08"}, {"offset", 1}, {"firstDate", "2026-12-08"}, {"firstDateText", "8-12-2026"},
+            {"when", "O"}, {"ahead", 30}, {"message", "pay \"taxes\"\u241B"}, {"colour", "0000FF"},
+            {"sentence", "Tomorrow ( 8-12-2026 ) pay \"taxes\"\u241B "}}));
+    QCOMPARE(due[0][QStringLiteral("date")].toString(), QStringLiteral("2026-12-04"));
+    QCOMPARE(due[0][QStringLiteral("offset")].toInt(), -3);
+    QCOMPARE(due[2][QStringLiteral("offset")].toInt(), 4);
+    QCOMPARE(due[2][QStringLiteral("colour")].toString(), QStringLiteral("008000"));
+
+    r = run({"list", "--data", data("alerts.dat"), "--json"});
+    QCOMPARE(r.status, 0);
+    const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8(), &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[1].toObject(),
+        QJsonObject({{"firstDate", "2026-11-06"}, {"firstDateText", "6-11-2026"}, {"when", "EW"}, {"ahead", 7},
+            {"message", "bins"}, {"colour", "008000"}}));
+
+    // Nothing due is an empty array, not the "No Alerts" line; --json and --lines exclude each other.
+    QVERIFY(TestSupport::writeFile(data("empty.dat"), QByteArray()));
+    QCOMPARE(QJsonDocument::fromJson(run({"due", "--data", data("empty.dat"), "--json"}).out.toUtf8()).array(),
+        QJsonArray());
+    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--json", "--lines"}).status, 2);
+}
+
+void TestCli::newUser()
+{
+    // The program's own files, as the window's first start copies them; unins000.dat stays behind.
+    const QString seed = data("program");
+    QVERIFY(QDir().mkpath(seed));
+    const QByteArray sample = rawRecord(QDate(2026, 1, 1), "EM", 31, false, 0, "sample");
+    QVERIFY(TestSupport::writeFile(seed + "/KalventoE.dat", sample));
+    QVERIFY(TestSupport::writeFile(seed + "/unins000.dat", "x"));
+    QVERIFY(QFile::copy(QStringLiteral(KALVENTO_SOURCE_DIR "/resources/KalventoE.trn"), seed + "/KalventoE.trn"));
+    const auto seeded = [&seed](CliEnvironment& env) { env.seedFolder = [seed] { return seed; }; };
+    const QString folder = data("default");
+
+    for (const char* command : {"due", "list"}) {
+        const Run r = run({command}, Language::English, seeded);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err,
+            "kalvento-cli: cannot find the data file " + folder
+                + "/KalventoE.dat: no data folder yet; to begin, add an alert (kalvento-cli help add) or start "
+                  "kalvento\n");
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    const Run add = run({"add", "--date", "1-2-2027", "--when", "O", "--message", "m"}, Language::English, seeded);
+    QCOMPARE(add.err, QString());
+    QCOMPARE(add.status, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+        QStringList({"KalventoE!.dat", "KalventoE!.trn", "KalventoE.csv", "KalventoE.dat", "KalventoE.trn"}));
+    QCOMPARE(TestSupport::readFile(folder + "/KalventoE!.dat"), sample);
+    const QString listed = run({"list"}).out;
+    QVERIFY2(listed.contains("\n1-1-2026  EM      31      3  sample\n1-2-2027  O      "), qPrintable(listed));
+    QVERIFY2(listed.endsWith("  m\n"), qPrintable(listed));
+
+    // A data folder that holds a data file is not seeded again.
+    const QByteArray added = TestSupport::readFile(folder + "/KalventoE.dat");
+    QCOMPARE(run({"add", "--date", "2-2-2027", "--when", "O", "--message", "n"}, Language::English, seeded).status, 0);
+    QCOMPARE(TestSupport::readFile(folder + "/KalventoE!.dat"), added);
 }
 
 void TestCli::nothingDue()
@@ -199,8 +425,7 @@ void TestCli::controlCharactersShowAsPictures()
     const QByteArray before = TestSupport::readFile(data("alerts.dat"));
     const QString sentence = "Tomorrow ( 8-12-2026 ) " + shown + ' ';
     QCOMPARE(run({"due", "--data", data("alerts.dat")}).out, sentence + '\n');
-    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--color", "always"}).out,
-        "\x1b[38;2;0;128;0m" + sentence + "\x1b[0m\n");
+    QCOMPARE(run({"due", "--data", data("alerts.dat"), "--color", "always"}).out, "\x1b[32m" + sentence + "\x1b[0m\n");
     QCOMPARE(run({"due", "--data", data("alerts.dat"), "--lines"}).out, "0011008000" + sentence + '\n');
     const Run list = run({"list", "--data", data("alerts.dat")});
     QCOMPARE(list.status, 0);
@@ -234,20 +459,29 @@ void TestCli::errors_data()
     QTest::newRow("weekday before the date")
         << QStringList {"due", "--date-format", "ddd d MMM yyyy"} << 2 << unreadable + "ddd d MMM yyyy";
     QTest::newRow("day twice") << QStringList {"due", "--date-format", "d-M-yyyy d"} << 2 << unreadable;
-    QTest::newRow("missing data file") << QStringList {"due", "--data", "/nonexistent/x.dat"} << 1
-                                       << "cannot find the data file /nonexistent/x.dat";
-    QTest::newRow("missing data file, escape in its name") << QStringList {"due", "--data",
-        "/nonexistent/\x1b[2J.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/\u241B[2J.dat\n";
-    QTest::newRow("missing data file, line break in its name") << QStringList {"due", "--data",
-        "/nonexistent/x\ny.dat"} << 1 << "kalvento-cli: cannot find the data file /nonexistent/x\u240Ay.dat\n";
+    QTest::newRow("json and lines") << QStringList {"due", "--json", "--lines"} << 2 << "do not go together";
+    QTest::newRow("help of no command") << QStringList {"help", "show"} << 2 << "unknown command show";
+    QTest::newRow("help of two commands") << QStringList {"help", "due", "add"} << 2 << "one command only";
+    // %1: the test's folder.
+    QTest::newRow("missing data file") << QStringList {"due", "--data", "%1/x.dat"} << 1
+                                       << "kalvento-cli: cannot find the data file %1/x.dat\n";
+    QTest::newRow("missing data folder") << QStringList {"list", "--data", "%1/none/x.dat"} << 1
+                                         << "kalvento-cli: cannot find the data file %1/none/x.dat: no data folder yet";
+    QTest::newRow("missing data file, escape in its name") << QStringList {
+        "due", "--data", "%1/\x1b[2J.dat"} << 1 << "kalvento-cli: cannot find the data file %1/\u241B[2J.dat\n";
+    QTest::newRow("missing data file, line break in its name") << QStringList {
+        "due", "--data", "%1/x\ny.dat"} << 1 << "kalvento-cli: cannot find the data file %1/x\u240Ay.dat\n";
 }
 
 void TestCli::errors()
 {
     QFETCH(QStringList, args);
+    for (QString& a : args)
+        a.replace(QStringLiteral("%1"), m_dir->path());
     const Run r = run(args);
     QTEST(r.status, "status");
     QFETCH(QString, message);
+    message.replace(QStringLiteral("%1"), m_dir->path());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.out, QString());
 }
@@ -485,6 +719,13 @@ void TestCli::realProgram()
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 2);
 
+    for (const QStringList& help : {QStringList {"-h"}, QStringList {"help", "add"}, QStringList {"due", "--help"}}) {
+        p.start(QStringLiteral(KALVENTO_CLI_PATH), help);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(p.readAllStandardOutput().startsWith("Usage:"));
+    }
+
     p.start(QStringLiteral(KALVENTO_CLI_PATH), {"--version"});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 0);
@@ -511,6 +752,7 @@ void TestCli::realProgram()
 
     // Settings that Qt itself warns about, and a data file name with a line break: still one line.
     QVERIFY(QDir().mkpath(data("odd/Kalvento")));
+    QVERIFY(QDir().mkpath(data("share/Kalvento")));
     QVERIFY(TestSupport::writeFile(data("odd/Kalvento/Kalvento.ini"),
         "[Defaults]\nFileName=Kal\\nvento.dat\nDaysAfter=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), data("odd"));
@@ -522,6 +764,40 @@ void TestCli::realProgram()
     QVERIFY2(err.startsWith("kalvento-cli: cannot find the data file ") && err.endsWith("/Kal\u240Avento.dat\n")
             && err.count('\n') == 1,
         err.constData());
+}
+
+void TestCli::realProgramColoursOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("variables"); // NAME=value sets, -NAME unsets
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("auto") << QStringList {"-NO_COLOR", "TERM=xterm"} << "auto" << true;
+    QTest::newRow("auto, NO_COLOR") << QStringList {"NO_COLOR=1", "TERM=xterm"} << "auto" << false;
+    QTest::newRow("auto, NO_COLOR empty") << QStringList {"NO_COLOR=", "TERM=xterm"} << "auto" << true;
+    QTest::newRow("auto, TERM=dumb") << QStringList {"-NO_COLOR", "TERM=dumb"} << "auto" << false;
+    QTest::newRow("always, NO_COLOR and TERM=dumb") << QStringList {"NO_COLOR=1", "TERM=dumb"} << "always" << true;
+}
+
+void TestCli::realProgramColoursOnATerminal()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QString, mode);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), data("config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data("share"));
+    for (const QString& v : variables) {
+        if (v.startsWith(QLatin1Char('-')))
+            env.remove(v.mid(1));
+        else
+            env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+    }
+    const QByteArray out = onTerminal({"due", "--data", data("alerts.dat"), "--now", "2026-12-07", "--date-format",
+                                          "d-M-yyyy", "--days-after", "0", "--color", mode},
+        env);
+    QVERIFY2(out.contains("Tomorrow ( 8-12-2026 ) pay taxes"), out.constData());
+    QFETCH(bool, coloured);
+    QCOMPARE(out.contains("\x1b[32mTomorrow"), coloured);
+    QCOMPARE(out.contains('\x1b'), coloured);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
