@@ -115,6 +115,8 @@ private slots:
     void realProgram();
     void realProgramColoursOnATerminal_data();
     void realProgramColoursOnATerminal();
+    void bashCompletion_data();
+    void bashCompletion();
 
 private:
     Run run(const QStringList& args, Language language = Language::English,
@@ -798,6 +800,47 @@ void TestCli::realProgramColoursOnATerminal()
     QFETCH(bool, coloured);
     QCOMPARE(out.contains("\x1b[32mTomorrow"), coloured);
     QCOMPARE(out.contains('\x1b'), coloured);
+}
+
+void TestCli::bashCompletion_data()
+{
+    QTest::addColumn<QStringList>("words"); // after kalvento-cli, the last one being completed
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("commands") << QStringList {""} << QStringList {"due", "list", "add", "help", "-h", "--help",
+        "--version"};
+    QTest::newRow("a command") << QStringList {"l"} << QStringList {"list"};
+    QTest::newRow("help of a command") << QStringList {"help", ""} << QStringList {"due", "list", "add"};
+    QTest::newRow("due's options") << QStringList {"due", "--l"} << QStringList {"--long-date", "--lines"};
+    QTest::newRow("list's options") << QStringList {"list", "--j"} << QStringList {"--json"};
+    QTest::newRow("add's colour") << QStringList {"add", "--col"} << QStringList {"--colour", "--color"};
+    QTest::newRow("when-codes") << QStringList {"add", "--when", "EE"} << QStringList {"EEW", "EEM"};
+    QTest::newRow("when-codes after =") << QStringList {"add", "--when=EO"} << QStringList {"EOW", "EOM"};
+    QTest::newRow("colour modes") << QStringList {"due", "--color", "a"} << QStringList {"auto", "always"};
+    QTest::newRow("no modes for add's colour") << QStringList {"add", "--color", ""} << QStringList();
+    QTest::newRow("a message is free text") << QStringList {"add", "--message", ""} << QStringList();
+}
+
+void TestCli::bashCompletion()
+{
+    QFETCH(QStringList, words);
+    // bash-completion's two helpers that the script uses, reduced to what it needs of them.
+    const QString script = QStringLiteral(
+        "source \"$0\" || exit 1\n"
+        "_init_completion() { cur=${COMP_WORDS[COMP_CWORD]}; prev=${COMP_WORDS[COMP_CWORD-1]};"
+        " words=(\"${COMP_WORDS[@]}\"); cword=$COMP_CWORD; }\n"
+        "_filedir() { :; }\n"
+        "COMP_WORDS=(kalvento-cli \"$@\"); COMP_CWORD=$#\n"
+        "_kalvento_cli\n"
+        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    QProcess bash;
+    bash.start(QStringLiteral("bash"),
+        QStringList {"--norc", "--noprofile", "-c", script, KALVENTO_SOURCE_DIR "/resources/completion/kalvento-cli"}
+            + words);
+    QVERIFY(bash.waitForFinished(20000));
+    QCOMPARE(bash.readAllStandardError(), QByteArray());
+    QCOMPARE(bash.exitCode(), 0);
+    QStringList offered = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QTEST(offered, "offered");
 }
 
 QTEST_GUILESS_MAIN(TestCli)
