@@ -806,8 +806,8 @@ void TestCli::bashCompletion_data()
 {
     QTest::addColumn<QStringList>("words"); // after kalvento-cli, the last one being completed
     QTest::addColumn<QStringList>("offered");
-    QTest::newRow("commands") << QStringList {""} << QStringList {"due", "list", "add", "help", "-h", "--help",
-        "--version"};
+    QTest::newRow("commands") << QStringList {""}
+                              << QStringList {"due", "list", "add", "help", "-h", "--help", "--version"};
     QTest::newRow("a command") << QStringList {"l"} << QStringList {"list"};
     QTest::newRow("help of a command") << QStringList {"help", ""} << QStringList {"due", "list", "add"};
     QTest::newRow("due's options") << QStringList {"due", "--l"} << QStringList {"--long-date", "--lines"};
@@ -824,14 +824,14 @@ void TestCli::bashCompletion()
 {
     QFETCH(QStringList, words);
     // bash-completion's two helpers that the script uses, reduced to what it needs of them.
-    const QString script = QStringLiteral(
-        "source \"$0\" || exit 1\n"
-        "_init_completion() { cur=${COMP_WORDS[COMP_CWORD]}; prev=${COMP_WORDS[COMP_CWORD-1]};"
-        " words=(\"${COMP_WORDS[@]}\"); cword=$COMP_CWORD; }\n"
-        "_filedir() { :; }\n"
-        "COMP_WORDS=(kalvento-cli \"$@\"); COMP_CWORD=$#\n"
-        "_kalvento_cli\n"
-        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    const QString script
+        = QStringLiteral("source \"$0\" || exit 1\n"
+                         "_init_completion() { cur=${COMP_WORDS[COMP_CWORD]}; prev=${COMP_WORDS[COMP_CWORD-1]};"
+                         " words=(\"${COMP_WORDS[@]}\"); cword=$COMP_CWORD; }\n"
+                         "_filedir() { :; }\n"
+                         "COMP_WORDS=(kalvento-cli \"$@\"); COMP_CWORD=$#\n"
+                         "_kalvento_cli\n"
+                         "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
     QProcess bash;
     bash.start(QStringLiteral("bash"),
         QStringList {"--norc", "--noprofile", "-c", script, KALVENTO_SOURCE_DIR "/resources/completion/kalvento-cli"}
