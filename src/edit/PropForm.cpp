@@ -223,6 +223,7 @@ void TPropForm::setTexts()
     const Language l = m_language;
     setWindowTitle(caption());
     m_whenGroup->setTitle(pick(l, " Wanneer waarschuwen ", " When to Alert "));
+    m_propMemo->setAccessibleName(pick(l, "Bericht", "Message"));
     for (int i = 0; i < kWhenCount; ++i) {
         const WhenCaption& c = kWhenCaptions[static_cast<size_t>(i)];
         m_whenRadios[static_cast<size_t>(i)]->setText(pick(l, c.dutch, c.english));
