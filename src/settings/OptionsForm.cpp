@@ -303,7 +303,16 @@ void TOptionsForm::layOut()
         top = g.finish() + kMargin;
     }
 
-    const int right = kMargin + width;
+    int right = kMargin + width;
+    // With large print the column can be taller than the screen: the last groups then go into a second column.
+    const int frame = std::max(40, 2 * QFontMetrics(QApplication::font()).height());
+    if (top + buttonHeight + kMargin + frame > screen()->availableGeometry().height()) {
+        const int shift = m_timerGroup->y() - kMargin;
+        for (QGroupBox* group : {m_timerGroup, m_updateGroup, m_soundGroup})
+            group->move(right + kMargin, group->y() - shift);
+        top = std::max(m_dateFormatGroup->geometry().bottom(), m_soundGroup->geometry().bottom()) + 1 + kMargin;
+        right = m_soundGroup->x() + width;
+    }
     m_btnHelp->setGeometry(right - buttonWidth, top, buttonWidth, buttonHeight);
     m_btnCancel->setGeometry(m_btnHelp->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
     m_btnOk->setGeometry(m_btnCancel->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
@@ -313,8 +322,8 @@ void TOptionsForm::layOut()
 
 QSize TOptionsForm::clientSizeRule() const
 {
-    return {
-        m_startupGroup->width() + 2 * m_startupGroup->x(), m_btnOk->y() + m_btnOk->height() + 2 * m_startupGroup->y()};
+    return {m_btnHelp->x() + m_btnHelp->width() + m_startupGroup->x(),
+        m_btnOk->y() + m_btnOk->height() + 2 * m_startupGroup->y()};
 }
 
 void TOptionsForm::keepOnScreen()
