@@ -199,30 +199,30 @@ void TOptionsForm::setTexts()
 {
     const Language l = m_ctx.language;
     setWindowTitle(caption());
-    m_startupGroup->setTitle(pick(l, " Opstarten ", " Starting up "));
+    m_startupGroup->setTitle(pick(l, " Op&starten ", " &Starting up "));
     m_startupCheck->setText(
         pick(l, "Kalvento start bij het opstarten van de computer", "Kalvento starts at startup of the computer"));
-    m_folderGroup->setTitle(pick(l, " Pad voor Bestanden ", " Path for Data Files "));
-    m_btnBrowse->setText(pick(l, " Bladeren ", "Browse"));
+    m_folderGroup->setTitle(pick(l, " &Pad voor Bestanden ", " &Path for Data Files "));
+    m_btnBrowse->setText(pick(l, " &Bladeren ", "&Browse"));
     m_btnBrowse->setToolTip(pick(l, "Blader door de mappen", "Blader the folders"));
     m_copyCheck->setText(pick(l, "Kopieer bestanden", "Copy Files"));
-    m_daysGroup->setTitle(pick(l, " Dagen achteraf / vooraf ", " Days after / ahead "));
+    m_daysGroup->setTitle(pick(l, " &Dagen achteraf / vooraf ", " &Days after / ahead "));
     m_daysAfterLabel->setText(pick(l, " Aantal dagen achteraf ", " Number of Days after"));
     m_daysAheadLabel->setText(pick(l, " Aantal dagen vooraf (standaard)", " Number of Days ahead (default)"));
-    m_dateFormatGroup->setTitle(pick(l, " Datum-formaat ", " Date format "));
-    m_timerGroup->setTitle(QStringLiteral(" Timer "));
+    m_dateFormatGroup->setTitle(pick(l, " Datum-&formaat ", " Date &format "));
+    m_timerGroup->setTitle(QStringLiteral(" &Timer "));
     m_timerOnCheck->setText(pick(l, "Afsluit-timer Aan", "\"Shut-off Timer\" On"));
     m_durationLabel->setText(pick(l, "Afsluit-vertraging in sec.", "\"Shut-off Delay\" in sec."));
-    m_updateGroup->setTitle(QStringLiteral("Update"));
+    m_updateGroup->setTitle(QStringLiteral("&Update"));
     m_updateCheck->setText(pick(l, "Check voor Update bij Start", " Check for Update at Start "));
-    m_btnCheck->setText(pick(l, "Check nu", "Check Now"));
-    m_soundGroup->setTitle(pick(l, " Geluid ", " Sound "));
+    m_btnCheck->setText(pick(l, "Check &nu", "Chec&k Now"));
+    m_soundGroup->setTitle(pick(l, " &Geluid ", " Sou&nd "));
     m_soundCheck->setText(pick(l, "Geluid Aan", "Sound On"));
-    m_btnOk->setText(QStringLiteral("Ok"));
+    m_btnOk->setText(QStringLiteral("&Ok"));
     m_btnOk->setToolTip(pick(l, "Accepteer de wijzigingen", "Accept the changes"));
-    m_btnCancel->setText(pick(l, "Annuleren", "Cancel"));
+    m_btnCancel->setText(pick(l, "&Annuleren", "&Cancel"));
     m_btnCancel->setToolTip(pick(l, "Negeer de wijzigingen", "Innore the changes"));
-    m_btnHelp->setText(QStringLiteral("Help"));
+    m_btnHelp->setText(QStringLiteral("&Help"));
     m_btnHelp->setToolTip(pick(l, "Raadpleeg de helppagina's", "Read the Help pages"));
 }
 
