@@ -126,6 +126,15 @@ void TestLargePrint::everyWindowFits()
         QVERIFY2(needed.width() <= area.width() && needed.height() + kFrame <= area.height(),
             qPrintable(QStringLiteral("%1: %2x%3").arg(QLatin1String(name)).arg(needed.width()).arg(needed.height())));
         QVERIFY2(area.contains(window.geometry()), name);
+        // Nothing is cut off: the window is as large as its contents.
+        const QSize least = window.minimumSizeHint();
+        QVERIFY2(!least.isValid() || (window.width() >= least.width() && window.height() >= least.height()),
+            qPrintable(QStringLiteral("%1: %2x%3 is less than %4x%5")
+                    .arg(QLatin1String(name))
+                    .arg(window.width())
+                    .arg(window.height())
+                    .arg(least.width())
+                    .arg(least.height())));
         if (!shots.isEmpty()) {
             QVERIFY(window.grab().save(QStringLiteral("%1/%2-%3.png")
                     .arg(shots, QLatin1String(name), language == int(Language::Dutch) ? "nl" : "en")));
