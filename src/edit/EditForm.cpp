@@ -237,10 +237,10 @@ void TEditForm::createControls()
         bar->addWidget(button);
         return button;
     };
-    m_okBtn = addButton("OKBtn", QStringLiteral("OK"), pick(l, "Eindig Wijzigen", "End Edit Session"));
+    m_okBtn = addButton("OKBtn", QStringLiteral("&OK"), pick(l, "Eindig Wijzigen", "End Edit Session"));
     m_okBtn->setDefault(true);
-    m_cancelBtn = addButton("CancelBtn", pick(l, "Annuleren", "Cancel"), QString());
-    m_helpBtn = addButton("HelpBtn", QStringLiteral("Help"), pick(l, "Hulp bij Wijzigen", "Show Help on Edit"));
+    m_cancelBtn = addButton("CancelBtn", pick(l, "&Annuleren", "&Cancel"), QString());
+    m_helpBtn = addButton("HelpBtn", QStringLiteral("&Help"), pick(l, "Hulp bij Wijzigen", "Show Help on Edit"));
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid"));
