@@ -1,7 +1,10 @@
 #include "app/AlertMemo.h"
 
 #include "support/ClrBtn.h"
+#include "support/Contrast.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -33,7 +37,137 @@ int rowIndex(const QTextLayout& layout, int column)
     return row.isValid() ? row.lineNumber() : layout.lineCount() - 1;
 }
 
+// One line of the box; it goes invalid when the box or the line goes.
+class AlertLineAccessible final : public QAccessibleInterface
+{
+public:
+    AlertLineAccessible(AlertMemo* memo, int line)
+        : m_memo(memo)
+        , m_line(line)
+    { }
+
+    bool isValid() const override { return m_memo && m_line < m_memo->alertLineCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_memo ? m_memo->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_memo.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return m_memo->lineText(m_line);
+        if (t == QAccessible::Description)
+            return m_memo->lineMeaning(m_line);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !isValid() || m_line < m_memo->firstVisibleLine() || m_line > m_memo->lastVisibleLine();
+        return s;
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid() || state().invisible)
+            return {};
+        const QWidget* viewport = m_memo->viewport();
+        const int first = m_memo->firstVisibleLine();
+        const int last = std::max(first, m_memo->lastVisibleLine());
+        const int rowHeight = viewport->height() / std::max(1, last - first + 1);
+        const QPoint origin = viewport->mapToGlobal(QPoint(0, (m_line - first) * rowHeight));
+        return {origin, QSize(viewport->width(), rowHeight)};
+    }
+
+private:
+    QPointer<AlertMemo> m_memo;
+    int m_line;
+};
+
+class AlertMemoAccessible final : public QAccessibleWidget
+{
+public:
+    explicit AlertMemoAccessible(AlertMemo* memo)
+        : QAccessibleWidget(memo, QAccessible::List)
+    { }
+
+    ~AlertMemoAccessible() override
+    {
+        for (const auto& [line, id] : m_children)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    AlertMemo* memo() const { return static_cast<AlertMemo*>(widget()); }
+
+    int childCount() const override { return memo()->alertLineCount(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_children.find(index); found != m_children.end())
+            return QAccessible::accessibleInterface(found->second);
+        auto* line = new AlertLineAccessible(memo(), index);
+        m_children.emplace(index, QAccessible::registerAccessibleInterface(line));
+        return line;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (const auto& [line, id] : m_children) {
+            if (QAccessible::accessibleInterface(id) == child)
+                return line < childCount() ? line : -1;
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = std::max(0, memo()->firstVisibleLine()); i <= memo()->lastVisibleLine(); ++i) {
+            QAccessibleInterface* line = child(i);
+            if (line && line->rect().contains(x, y))
+                return line;
+        }
+        return nullptr;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+private:
+    mutable std::unordered_map<int, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface* alertMemoAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("AlertMemo") && object && object->isWidgetType())
+        return new AlertMemoAccessible(static_cast<AlertMemo*>(object));
+    return nullptr;
+}
+
 } // namespace
+
+void installAlertMemoAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(alertMemoAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 AlertMemo::AlertMemo(QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -47,6 +181,7 @@ AlertMemo::AlertMemo(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setRange(0, 0);
     verticalScrollBar()->setSingleStep(1);
+    installAlertMemoAccessibility();
 }
 
 AlertMemo::~AlertMemo() = default;
@@ -120,6 +255,35 @@ QColor AlertMemo::lineColour(int line) const
     if (line < 0 || line >= alertLineCount())
         return {};
     return colourFromRef(m_lines[std::size_t(line)].colour);
+}
+
+QString AlertMemo::lineMeaning(int line) const
+{
+    if (line < 0 || line >= alertLineCount())
+        return {};
+    switch (m_lines[std::size_t(line)].colour) {
+    case 0xFF0000:
+        return m_pastText;
+    case 0x0000FF:
+        return m_todayText;
+    case 0x008000:
+        return m_comingText;
+    default:
+        return m_ownText;
+    }
+}
+
+void AlertMemo::setMeaningTexts(const QString& past, const QString& today, const QString& coming, const QString& own)
+{
+    m_pastText = past;
+    m_todayText = today;
+    m_comingText = coming;
+    m_ownText = own;
+}
+
+QColor AlertMemo::shownLineColour(int line) const
+{
+    return Contrast::shownLineColour(lineColour(line), palette().color(QPalette::Window));
 }
 
 int AlertMemo::lastVisibleLine() const
@@ -313,7 +477,8 @@ void AlertMemo::paintEvent(QPaintEvent* event)
     ensureRange();
     {
         QPainter painter(viewport());
-        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+        const QColor background = palette().color(QPalette::Window);
+        painter.fillRect(event->rect(), background);
         const int n = alertLineCount();
         const int width = viewport()->width();
         const int height = viewport()->height();
@@ -339,7 +504,10 @@ void AlertMemo::paintEvent(QPaintEvent* event)
                         selections.append(range);
                 }
                 const QPointF origin(kSideMargin, y);
-                painter.setPen(lineColour(i));
+                const QColor colour = shownLineColour(i);
+                if (Contrast::ratio(colour, background) < Contrast::kOwnColourMinimum)
+                    painter.fillRect(QRectF(0, y, width, line.height), Contrast::backingFor(colour));
+                painter.setPen(colour);
                 line.layout->draw(&painter, origin, selections);
                 if (showCaret && i == m_caret.line) {
                     painter.setPen(palette().color(QPalette::WindowText));
@@ -355,6 +523,10 @@ void AlertMemo::paintEvent(QPaintEvent* event)
     }
     if (m_paintPending) {
         m_paintPending = false;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&changed);
+        }
         emit painted();
     }
 }

@@ -44,6 +44,11 @@ public:
     QString selectedText() const;
     // Lines were delivered that have not been painted yet.
     bool isPaintPending() const { return m_paintPending; }
+    // What a line's colour says, for screen readers: past, today, coming, or a colour of the user's own.
+    QString lineMeaning(int line) const;
+    void setMeaningTexts(const QString& past, const QString& today, const QString& coming, const QString& own);
+    // The colour a line is painted in on the current background.
+    QColor shownLineColour(int line) const;
 
     void copy();
     void selectAll();
@@ -135,4 +140,11 @@ private:
     QPointF m_dragPoint;
     QBasicTimer m_blink;
     QBasicTimer m_autoScroll;
+    QString m_pastText = QStringLiteral("past");
+    QString m_todayText = QStringLiteral("today");
+    QString m_comingText = QStringLiteral("coming");
+    QString m_ownText = QStringLiteral("own colour");
 };
+
+// Makes the alert box readable through the accessibility bus: a list with one item per line.
+void installAlertMemoAccessibility();

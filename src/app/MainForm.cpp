@@ -153,6 +153,11 @@ void TMainForm::FormCreate()
 
     m_memo->setObjectName(QStringLiteral("AlertMemo"));
     m_memo->setProperty(HelpTopic::kProperty, HelpTopic::AlertBox);
+    m_memo->setAccessibleName(nl ? QStringLiteral("Herinneringen") : QStringLiteral("Alerts"));
+    if (nl) {
+        m_memo->setMeaningTexts(QStringLiteral("voorbij"), QStringLiteral("vandaag"), QStringLiteral("komend"),
+            QStringLiteral("eigen kleur"));
+    }
 
     m_gaugePanel = new QWidget(this);
     m_gaugePanel->setObjectName(QStringLiteral("GaugePanel"));
@@ -170,6 +175,7 @@ void TMainForm::FormCreate()
     m_statusPanel->setFrameShape(QFrame::Panel);
     m_statusPanel->setFrameShadow(QFrame::Sunken);
     m_statusPanel->setProperty(HelpTopic::kProperty, HelpTopic::StatusBar);
+    m_statusPanel->setAccessibleName(QStringLiteral("Status"));
 
     m_infoPopup = new QMenu(this);
     m_infoPopup->setObjectName(QStringLiteral("InfoPopup"));

@@ -230,9 +230,9 @@ void TCalendarDlg::setTexts()
     m_weekLabel->setText(QStringLiteral("Week"));
     m_kwartaalLabel->setText(pick(l, "Kwartaal", "Quarter"));
     m_labelTime->setText(pick(l, "Tijd", "Time"));
-    m_btnOK->setText(QStringLiteral("OK"));
-    m_btnVandaag->setText(pick(l, "Vandaag", "Today"));
-    m_btnCancel->setText(pick(l, "Annuleren", "Cancel"));
+    m_btnOK->setText(QStringLiteral("&OK"));
+    m_btnVandaag->setText(pick(l, "&Vandaag", "&Today"));
+    m_btnCancel->setText(pick(l, "&Annuleren", "&Cancel"));
 
     QStringList days;
     const auto& names = m_dates.names().shortDays; // Monday first

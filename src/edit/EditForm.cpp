@@ -11,6 +11,7 @@
 #include "session/AlertSession.h"
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
+#include "support/Contrast.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFont.h"
 
@@ -68,11 +69,13 @@ protected:
     {
         if (!rect.isValid())
             return;
-        painter->fillRect(rect, kHeaderBack);
-        painter->setPen(QColor(Qt::gray));
+        // On a dark theme the grid takes the theme's colours.
+        const bool dark = Contrast::isDark(palette().color(QPalette::Base));
+        painter->fillRect(rect, dark ? palette().color(QPalette::Button) : kHeaderBack);
+        painter->setPen(dark ? palette().color(QPalette::Mid) : QColor(Qt::gray));
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        painter->setPen(QColor(Qt::black));
+        painter->setPen(dark ? palette().color(QPalette::ButtonText) : QColor(Qt::black));
         painter->setFont(font());
         drawCellText(painter, rect, model()->headerData(section, Qt::Horizontal).toString());
     }
@@ -92,8 +95,9 @@ public:
         const int column = index.column();
         const int row = index.row() + 1;
         const bool highlighted = row == m_highlighted;
-        QColor back = Qt::white;
-        QColor text = Qt::black;
+        const bool dark = Contrast::isDark(option.palette.color(QPalette::Base));
+        QColor back = dark ? option.palette.color(QPalette::Base) : QColor(Qt::white);
+        QColor text = dark ? option.palette.color(QPalette::Text) : QColor(Qt::black);
         if (column == AlertList::Swatch) {
             if (onlySpaces(m_list.cell(AlertList::ColourText, row)))
                 m_list.setCell(AlertList::ColourText, row, QStringLiteral("0"));
@@ -103,8 +107,8 @@ public:
             if (highlighted)
                 text = Qt::white;
         } else if (highlighted) {
-            back = kHighlightBack;
-            text = Qt::white;
+            back = dark ? option.palette.color(QPalette::Highlight) : kHighlightBack;
+            text = dark ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::white);
         }
         painter->fillRect(option.rect, back);
         painter->setPen(text);
@@ -233,10 +237,10 @@ void TEditForm::createControls()
         bar->addWidget(button);
         return button;
     };
-    m_okBtn = addButton("OKBtn", QStringLiteral("OK"), pick(l, "Eindig Wijzigen", "End Edit Session"));
+    m_okBtn = addButton("OKBtn", QStringLiteral("&OK"), pick(l, "Eindig Wijzigen", "End Edit Session"));
     m_okBtn->setDefault(true);
-    m_cancelBtn = addButton("CancelBtn", pick(l, "Annuleren", "Cancel"), QString());
-    m_helpBtn = addButton("HelpBtn", QStringLiteral("Help"), pick(l, "Hulp bij Wijzigen", "Show Help on Edit"));
+    m_cancelBtn = addButton("CancelBtn", pick(l, "&Annuleren", "&Cancel"), QString());
+    m_helpBtn = addButton("HelpBtn", QStringLiteral("&Help"), pick(l, "Hulp bij Wijzigen", "Show Help on Edit"));
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid"));

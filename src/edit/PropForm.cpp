@@ -222,27 +222,28 @@ void TPropForm::setTexts()
 {
     const Language l = m_language;
     setWindowTitle(caption());
-    m_whenGroup->setTitle(pick(l, " Wanneer waarschuwen ", " When to Alert "));
+    m_whenGroup->setTitle(pick(l, " &Wanneer waarschuwen ", " &When to Alert "));
+    m_propMemo->setAccessibleName(pick(l, "Bericht", "Message"));
     for (int i = 0; i < kWhenCount; ++i) {
         const WhenCaption& c = kWhenCaptions[static_cast<size_t>(i)];
         m_whenRadios[static_cast<size_t>(i)]->setText(pick(l, c.dutch, c.english));
     }
-    m_aheadGroup->setTitle(pick(l, " Aantal dagen vooraf ", " Nr. of days ahead "));
-    m_defaultBtn->setText(pick(l, "Standaard", "Default"));
+    m_aheadGroup->setTitle(pick(l, " Aantal dagen &vooraf ", " Nr. of days &ahead "));
+    m_defaultBtn->setText(pick(l, "&Standaard", "&Default"));
     m_speedInfo->setToolTip(pick(l, "Het Aantal Dagen Vooraf kan hier per regel worden ingesteld.",
         "The Number of Days Before can be entered here."));
-    m_dateGroup->setTitle(pick(l, " Datum 1e Gebeurtenis ", " Date of first Event "));
+    m_dateGroup->setTitle(pick(l, " &Datum 1e Gebeurtenis ", " Date of &first Event "));
     m_dateEdit->setToolTip(QStringLiteral("Doubleclick for Calendar"));
-    m_nowBtn->setText(pick(l, "Vandaag", "Now"));
-    m_colorBox->setTitle(pick(l, " Kleur ", " Color "));
+    m_nowBtn->setText(pick(l, "Vand&aag", "&Now"));
+    m_colorBox->setTitle(pick(l, " &Kleur ", " Colo&r "));
     m_defaultRadio->setText(pick(l, "Standaardkleur", "Default Color"));
     m_customRadio->setText(pick(l, "Keuzekleur", "Custom Color"));
-    m_colorBtn->setText(pick(l, "Selecteer Kleur", "Select Color"));
-    m_okBtn->setText(QStringLiteral("OK"));
+    m_colorBtn->setText(pick(l, "S&electeer Kleur", "&Select Color"));
+    m_okBtn->setText(QStringLiteral("&OK"));
     m_okBtn->setToolTip(pick(l, "Accepteer Wijzigingen in Eigenschappen", "Accept Changes in Properties"));
-    m_cancelBtn->setText(pick(l, "Annuleren", "Cancel"));
+    m_cancelBtn->setText(pick(l, "A&nnuleren", "&Cancel"));
     m_cancelBtn->setToolTip(pick(l, "Negeer Wijzigingen in Eigenschappen", "Ignore Changes in Properties"));
-    m_helpBtn->setText(QStringLiteral("Help"));
+    m_helpBtn->setText(QStringLiteral("&Help"));
     m_helpBtn->setToolTip(pick(l, "Hulp bij Eigenschappen", "Help on Properties"));
 }
 

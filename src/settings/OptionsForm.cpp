@@ -199,30 +199,30 @@ void TOptionsForm::setTexts()
 {
     const Language l = m_ctx.language;
     setWindowTitle(caption());
-    m_startupGroup->setTitle(pick(l, " Opstarten ", " Starting up "));
+    m_startupGroup->setTitle(pick(l, " Op&starten ", " &Starting up "));
     m_startupCheck->setText(
         pick(l, "Kalvento start bij het opstarten van de computer", "Kalvento starts at startup of the computer"));
-    m_folderGroup->setTitle(pick(l, " Pad voor Bestanden ", " Path for Data Files "));
-    m_btnBrowse->setText(pick(l, " Bladeren ", "Browse"));
+    m_folderGroup->setTitle(pick(l, " &Pad voor Bestanden ", " &Path for Data Files "));
+    m_btnBrowse->setText(pick(l, " &Bladeren ", "&Browse"));
     m_btnBrowse->setToolTip(pick(l, "Blader door de mappen", "Blader the folders"));
     m_copyCheck->setText(pick(l, "Kopieer bestanden", "Copy Files"));
-    m_daysGroup->setTitle(pick(l, " Dagen achteraf / vooraf ", " Days after / ahead "));
+    m_daysGroup->setTitle(pick(l, " &Dagen achteraf / vooraf ", " &Days after / ahead "));
     m_daysAfterLabel->setText(pick(l, " Aantal dagen achteraf ", " Number of Days after"));
     m_daysAheadLabel->setText(pick(l, " Aantal dagen vooraf (standaard)", " Number of Days ahead (default)"));
-    m_dateFormatGroup->setTitle(pick(l, " Datum-formaat ", " Date format "));
-    m_timerGroup->setTitle(QStringLiteral(" Timer "));
+    m_dateFormatGroup->setTitle(pick(l, " Datum-&formaat ", " Date &format "));
+    m_timerGroup->setTitle(QStringLiteral(" &Timer "));
     m_timerOnCheck->setText(pick(l, "Afsluit-timer Aan", "\"Shut-off Timer\" On"));
     m_durationLabel->setText(pick(l, "Afsluit-vertraging in sec.", "\"Shut-off Delay\" in sec."));
-    m_updateGroup->setTitle(QStringLiteral("Update"));
+    m_updateGroup->setTitle(QStringLiteral("&Update"));
     m_updateCheck->setText(pick(l, "Check voor Update bij Start", " Check for Update at Start "));
-    m_btnCheck->setText(pick(l, "Check nu", "Check Now"));
-    m_soundGroup->setTitle(pick(l, " Geluid ", " Sound "));
+    m_btnCheck->setText(pick(l, "Check &nu", "Chec&k Now"));
+    m_soundGroup->setTitle(pick(l, " &Geluid ", " Sou&nd "));
     m_soundCheck->setText(pick(l, "Geluid Aan", "Sound On"));
-    m_btnOk->setText(QStringLiteral("Ok"));
+    m_btnOk->setText(QStringLiteral("&Ok"));
     m_btnOk->setToolTip(pick(l, "Accepteer de wijzigingen", "Accept the changes"));
-    m_btnCancel->setText(pick(l, "Annuleren", "Cancel"));
+    m_btnCancel->setText(pick(l, "&Annuleren", "&Cancel"));
     m_btnCancel->setToolTip(pick(l, "Negeer de wijzigingen", "Innore the changes"));
-    m_btnHelp->setText(QStringLiteral("Help"));
+    m_btnHelp->setText(QStringLiteral("&Help"));
     m_btnHelp->setToolTip(pick(l, "Raadpleeg de helppagina's", "Read the Help pages"));
 }
 
@@ -303,7 +303,16 @@ void TOptionsForm::layOut()
         top = g.finish() + kMargin;
     }
 
-    const int right = kMargin + width;
+    int right = kMargin + width;
+    // With large print the column can be taller than the screen: the last groups then go into a second column.
+    const int frame = std::max(40, 2 * QFontMetrics(QApplication::font()).height());
+    if (top + buttonHeight + kMargin + frame > screen()->availableGeometry().height()) {
+        const int shift = m_timerGroup->y() - kMargin;
+        for (QGroupBox* group : {m_timerGroup, m_updateGroup, m_soundGroup})
+            group->move(right + kMargin, group->y() - shift);
+        top = std::max(m_dateFormatGroup->geometry().bottom(), m_soundGroup->geometry().bottom()) + 1 + kMargin;
+        right = m_soundGroup->x() + width;
+    }
     m_btnHelp->setGeometry(right - buttonWidth, top, buttonWidth, buttonHeight);
     m_btnCancel->setGeometry(m_btnHelp->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
     m_btnOk->setGeometry(m_btnCancel->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
@@ -313,8 +322,8 @@ void TOptionsForm::layOut()
 
 QSize TOptionsForm::clientSizeRule() const
 {
-    return {
-        m_startupGroup->width() + 2 * m_startupGroup->x(), m_btnOk->y() + m_btnOk->height() + 2 * m_startupGroup->y()};
+    return {m_btnHelp->x() + m_btnHelp->width() + m_startupGroup->x(),
+        m_btnOk->y() + m_btnOk->height() + 2 * m_startupGroup->y()};
 }
 
 void TOptionsForm::keepOnScreen()

@@ -118,7 +118,8 @@ TAboutForm::TAboutForm(Language language, const QString& versionText, const Sett
     createControls();
     setTexts();
     applyWindowColours(this);
-    setFixedSize(kClientWidth, kClientHeight);
+    // Larger only where large print would not fit.
+    setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint()));
 
     connect(m_speedInfo, &QToolButton::clicked, this, &TAboutForm::SpeedInfoClick);
     connect(m_authorOkBtn, &QPushButton::clicked, this, &TAboutForm::OKBtn1Click);

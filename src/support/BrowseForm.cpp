@@ -7,6 +7,7 @@
 #include "support/AskDlg.h"
 #include "support/Boom.h"
 #include "support/ClrBtn.h"
+#include "support/Contrast.h"
 #include "support/FileCopy.h"
 #include "support/MessageBox.h"
 #include "support/Placement.h"
@@ -288,7 +289,8 @@ void TBrowseForm::FormPaint()
     m_preparing = true;
     m_prepared = true;
     QPalette treePalette = m_boom->palette();
-    treePalette.setColor(QPalette::Base, windowColour());
+    if (!Contrast::isDark(treePalette.color(QPalette::Base)))
+        treePalette.setColor(QPalette::Base, windowColour());
     m_boom->setPalette(treePalette);
     m_labelCount->setVisible(m_fileMode);
 

@@ -1,6 +1,7 @@
 #include "support/ClrBtn.h"
 
 #include "platform/ColourRef.h"
+#include "support/Contrast.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -158,11 +159,15 @@ QColor hoverColour()
 void applyWindowColours(QWidget* window)
 {
     QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, windowColour());
+    // The light dialog colour under a dark theme's light text cannot be read: the theme's colours stay then.
+    const bool dark = Contrast::isDark(pal.color(QPalette::Window));
+    const QColor back = dark ? pal.color(QPalette::Window) : windowColour();
+    const QColor hover = dark ? pal.color(QPalette::Button).lighter(140) : hoverColour();
+    pal.setColor(QPalette::Window, back);
     window->setPalette(pal);
     window->setAutoFillBackground(true);
     for (TClrBtn* button : window->findChildren<TClrBtn*>()) {
-        button->setBackColor(windowColour());
-        button->setHoverColor(hoverColour());
+        button->setBackColor(back);
+        button->setHoverColor(hover);
     }
 }

@@ -1,7 +1,10 @@
 // The alert box of the main window: lines and colours, caret and keys, selection and copy, wrapping, size.
 #include "app/AlertMemo.h"
+#include "support/ClrBtn.h"
+#include "support/Contrast.h"
 #include "support/ProgramFont.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -66,6 +69,9 @@ private slots:
     void longLineWraps();
     void manyLinesReachTheEnd();
     void paintedOnceAfterDelivery();
+    void screenReaderReadsEveryLine();
+    void darkBaseLightensTheTimingColours_data();
+    void darkBaseLightensTheTimingColours();
 };
 
 void TestAlertMemo::coloursPerLine_data()
@@ -316,6 +322,93 @@ void TestAlertMemo::paintedOnceAfterDelivery()
     QVERIFY(!shown.memo.isPaintPending());
     shown.memo.viewport()->repaint();
     QCOMPARE(painted.count(), 1);
+}
+
+// Through the accessibility bus: one list item per line, its text and what its colour means.
+void TestAlertMemo::screenReaderReadsEveryLine()
+{
+    Shown shown;
+    shown.memo.appendAlertLine(QStringLiteral("Dentist was yesterday"), kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("Rent today\nand the bins"), kRed);
+    shown.memo.appendAlertLine(QStringLiteral("Anna in 3 days"), kGreen);
+    shown.memo.appendAlertLine(QStringLiteral("Own colour"), 0x123456);
+    shown.memo.appendAlertLine(QString(), kGreen);
+
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(&shown.memo);
+    QVERIFY(memo);
+    QCOMPARE(memo->role(), QAccessible::List);
+    QVERIFY(memo->state().readOnly);
+    const QList<QPair<QString, QString>> expected {{QStringLiteral("Dentist was yesterday"), QStringLiteral("past")},
+        {QStringLiteral("Rent today"), QStringLiteral("today")}, {QStringLiteral("and the bins"), QStringLiteral("today")},
+        {QStringLiteral("Anna in 3 days"), QStringLiteral("coming")}, {QStringLiteral("Own colour"), QStringLiteral("own colour")},
+        {QString(), QStringLiteral("coming")}};
+    QCOMPARE(memo->childCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QAccessibleInterface* line = memo->child(i);
+        QVERIFY(line);
+        QCOMPARE(line->role(), QAccessible::ListItem);
+        QCOMPARE(line->text(QAccessible::Name), expected[i].first);
+        QCOMPARE(line->text(QAccessible::Description), expected[i].second);
+        QCOMPARE(line->parent(), memo);
+        QCOMPARE(memo->indexOfChild(line), i);
+        QCOMPARE(memo->child(i), line);
+    }
+    QVERIFY(memo->child(int(expected.size())) == nullptr);
+    QVERIFY(!memo->child(0)->rect().isEmpty());
+
+    shown.memo.setMeaningTexts(
+        QStringLiteral("voorbij"), QStringLiteral("vandaag"), QStringLiteral("komend"), QStringLiteral("eigen kleur"));
+    QCOMPARE(memo->child(4)->text(QAccessible::Description), QStringLiteral("eigen kleur"));
+
+    // Lines that went are no longer read.
+    QAccessibleInterface* last = memo->child(5);
+    shown.memo.clearAlerts();
+    QCOMPARE(memo->childCount(), 0);
+    QVERIFY(!last->isValid());
+    QCOMPARE(last->text(QAccessible::Name), QString());
+    shown.memo.appendAlertLine(QStringLiteral("again"), kRed);
+    QCOMPARE(memo->childCount(), 1);
+    QCOMPARE(memo->child(0)->text(QAccessible::Name), QStringLiteral("again"));
+    QCOMPARE(memo->child(0)->text(QAccessible::Description), QStringLiteral("vandaag"));
+}
+
+void TestAlertMemo::darkBaseLightensTheTimingColours_data()
+{
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<bool>("backed");
+    QTest::newRow("past") << kBlue << false;
+    QTest::newRow("today") << kRed << false;
+    QTest::newRow("coming") << kGreen << false;
+    QTest::newRow("own dark colour") << quint32(0x402020) << true;
+    QTest::newRow("own light colour") << quint32(0x80FFFF) << false;
+}
+
+// The stored colour stays; what is painted reads on the dark base, and a dark colour of the user's own is backed.
+void TestAlertMemo::darkBaseLightensTheTimingColours()
+{
+    QFETCH(quint32, colour);
+    QFETCH(bool, backed);
+    const QColor base(0x22, 0x20, 0x20);
+    Shown shown;
+    QPalette palette = shown.memo.palette();
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::Base, base);
+    shown.memo.setPalette(palette);
+    shown.memo.appendAlertLine(QStringLiteral("WWWWWWWW the line"), colour);
+    QCOMPARE(shown.memo.lineColour(0), colourFromRef(colour));
+    QCOMPARE(shown.memo.currentColour(), colour);
+
+    const QColor painted = shown.memo.shownLineColour(0);
+    const QImage image = shown.memo.viewport()->grab().toImage();
+    const int row = QFontMetrics(shown.memo.font()).height();
+    QVERIFY(pixelsOf(image, painted, 1, 1 + row) > 20);
+    if (backed) {
+        QCOMPARE(painted, colourFromRef(colour));
+        QVERIFY(pixelsOf(image, Contrast::backingFor(painted), 1, 1 + row) > 20 * row);
+    } else {
+        QVERIFY2(Contrast::ratio(painted, base) >= 4.5, qPrintable(painted.name()));
+        QCOMPARE(pixelsOf(image, base, 1 + row / 2, 2 + row / 2) > 0, true);
+    }
 }
 
 QTEST_MAIN(TestAlertMemo)

@@ -390,9 +390,9 @@ void TestCalendarDlg::coloursAndDutchTexts()
     QCOMPARE(f.panel("WeekLabel"), QStringLiteral("Week"));
     QCOMPARE(f.panel("KwartaalLabel"), QStringLiteral("Kwartaal"));
     QCOMPARE(f.panel("LabelTime"), QStringLiteral("Tijd"));
-    QCOMPARE(f.control<TClrBtn>("BtnVandaag")->text(), QStringLiteral("Vandaag"));
-    QCOMPARE(f.control<TClrBtn>("BtnCancel")->text(), QStringLiteral("Annuleren"));
-    QCOMPARE(f.control<TClrBtn>("BtnOK")->text(), QStringLiteral("OK"));
+    QCOMPARE(f.control<TClrBtn>("BtnVandaag")->text(), QStringLiteral("&Vandaag"));
+    QCOMPARE(f.control<TClrBtn>("BtnCancel")->text(), QStringLiteral("&Annuleren"));
+    QCOMPARE(f.control<TClrBtn>("BtnOK")->text(), QStringLiteral("&OK"));
     QCOMPARE(f.panel("MaandPanel"), QStringLiteral("december"));
     QCOMPARE(f.grid()->horizontalHeaderItem(0)->text(), f.dates.names().shortDays[6]);
 }

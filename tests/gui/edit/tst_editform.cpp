@@ -200,7 +200,8 @@ void TestEditForm::texts()
     QVERIFY(label);
     QCOMPARE(label->text(), status);
     QVERIFY(label->wordWrap());
-    QCOMPARE(f.form.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->text(), cancel);
+    // The "&" marks the Alt-letter mnemonic, shown as an underline.
+    QCOMPARE(f.form.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->text(), QLatin1Char('&') + cancel);
     const bool nl = language == Language::Dutch;
     QCOMPARE(f.form.findChild<QToolButton*>(QStringLiteral("SpeedEdit"))->toolTip(),
         nl ? QStringLiteral("Wijzig Eigenschappen") : QStringLiteral("Edit Properties"));

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -99,6 +101,12 @@ struct Fixture
 };
 
 } // namespace
+
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
 
 class TestPropForm : public QObject
 {
@@ -715,11 +723,11 @@ void TestPropForm::captionsAndTexts()
 {
     Fixture en;
     QCOMPARE(en.form.windowTitle(), QStringLiteral("Kalvento - Properties"));
-    QCOMPARE(en.control<QGroupBox>("GroupBox1")->title(), QStringLiteral(" When to Alert "));
-    QCOMPARE(en.control<QGroupBox>("GroupBox2")->title(), QStringLiteral(" Nr. of days ahead "));
-    QCOMPARE(en.control<QGroupBox>("GroupBox3")->title(), QStringLiteral(" Date of first Event "));
-    QCOMPARE(en.control<QGroupBox>("ColorBox")->title(), QStringLiteral(" Color "));
-    QCOMPARE(en.control<QPushButton>("NowBtn")->text(), QStringLiteral("Now"));
+    QCOMPARE(visible(en.control<QGroupBox>("GroupBox1")->title()), QStringLiteral(" When to Alert "));
+    QCOMPARE(visible(en.control<QGroupBox>("GroupBox2")->title()), QStringLiteral(" Nr. of days ahead "));
+    QCOMPARE(visible(en.control<QGroupBox>("GroupBox3")->title()), QStringLiteral(" Date of first Event "));
+    QCOMPARE(visible(en.control<QGroupBox>("ColorBox")->title()), QStringLiteral(" Color "));
+    QCOMPARE(visible(en.control<QPushButton>("NowBtn")->text()), QStringLiteral("Now"));
     QCOMPARE(en.control<QPushButton>("OKBtn")->toolTip(), QStringLiteral("Accept Changes in Properties"));
     QCOMPARE(en.dateEdit()->toolTip(), QStringLiteral("Doubleclick for Calendar"));
     en.form.setCaptionPrefix(QStringLiteral("Kalvento 3"));
@@ -727,13 +735,30 @@ void TestPropForm::captionsAndTexts()
 
     Fixture nl(Language::Dutch);
     QCOMPARE(nl.form.windowTitle(), QStringLiteral("Kalvento - Eigenschappen"));
-    QCOMPARE(nl.control<QGroupBox>("GroupBox1")->title(), QStringLiteral(" Wanneer waarschuwen "));
-    QCOMPARE(nl.control<QPushButton>("DefaultBtn")->text(), QStringLiteral("Standaard"));
-    QCOMPARE(nl.control<QPushButton>("NowBtn")->text(), QStringLiteral("Vandaag"));
+    QCOMPARE(visible(nl.control<QGroupBox>("GroupBox1")->title()), QStringLiteral(" Wanneer waarschuwen "));
+    QCOMPARE(visible(nl.control<QPushButton>("DefaultBtn")->text()), QStringLiteral("Standaard"));
+    QCOMPARE(visible(nl.control<QPushButton>("NowBtn")->text()), QStringLiteral("Vandaag"));
     QCOMPARE(nl.control<QRadioButton>("CustomRadio")->text(), QStringLiteral("Keuzekleur"));
-    QCOMPARE(nl.control<QPushButton>("ColorBtn")->text(), QStringLiteral("Selecteer Kleur"));
+    QCOMPARE(visible(nl.control<QPushButton>("ColorBtn")->text()), QStringLiteral("Selecteer Kleur"));
     QCOMPARE(nl.control<QPushButton>("CancelBtn")->toolTip(), QStringLiteral("Negeer Wijzigingen in Eigenschappen"));
     QCOMPARE(nl.dateEdit()->toolTip(), QStringLiteral("Doubleclick for Calendar"));
+
+    // Every push button and group box but the "?" can be reached with Alt and a letter of its own.
+    for (Fixture* f : {&en, &nl}) {
+        QStringList texts;
+        for (const QGroupBox* g : f->form.findChildren<QGroupBox*>())
+            texts << g->title();
+        for (const QPushButton* b : f->form.findChildren<QPushButton*>())
+            texts << b->text();
+        QCOMPARE(texts.size(), 10);
+        QSet<QChar> letters;
+        for (const QString& text : std::as_const(texts)) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            QVERIFY2(at >= 0 && at + 1 < text.size() && text.count(QLatin1Char('&')) == 1, qPrintable(text));
+            QVERIFY2(!letters.contains(text.at(at + 1).toLower()), qPrintable(text));
+            letters.insert(text.at(at + 1).toLower());
+        }
+    }
 }
 
 void TestPropForm::screenshots()

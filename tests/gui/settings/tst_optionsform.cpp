@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -94,12 +96,18 @@ struct Fixture
     std::unique_ptr<TOptionsForm> form;
 };
 
+// The text as it is seen: a mnemonic's "&" is only an underline.
+QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
 QString captionOf(QWidget* w)
 {
     if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
+        return visible(g->title());
     if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
+        return visible(b->text());
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text();
     return w->windowTitle();
@@ -147,6 +155,7 @@ private slots:
     void init();
     void captions_data();
     void captions();
+    void mnemonicsOnButtonsAndGroups();
     void dateCaptionsAndColours_data();
     void dateCaptionsAndColours();
     void firstStartGivesDefaults_data();
@@ -231,6 +240,29 @@ void TestOptionsForm::captions()
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(captionOf(w), l == Language::Dutch ? dutch : english);
         QCOMPARE(w->toolTip(), l == Language::Dutch ? dutchHint : englishHint);
+    }
+}
+
+// Every button and group box can be reached with Alt and a letter of its own.
+void TestOptionsForm::mnemonicsOnButtonsAndGroups()
+{
+    for (const Language l : {Language::Dutch, Language::English}) {
+        Fixture f(l);
+        TOptionsForm& form = f.create();
+        QStringList texts;
+        for (const QGroupBox* g : form.findChildren<QGroupBox*>())
+            texts << g->title();
+        for (const TClrBtn* b : form.findChildren<TClrBtn*>())
+            texts << b->text();
+        QCOMPARE(texts.size(), 12);
+        QSet<QChar> letters;
+        for (const QString& text : std::as_const(texts)) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            QVERIFY2(at >= 0 && at + 1 < text.size() && text.count(QLatin1Char('&')) == 1, qPrintable(text));
+            const QChar letter = text.at(at + 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(text));
+            letters.insert(letter);
+        }
     }
 }
 
