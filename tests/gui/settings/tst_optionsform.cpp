@@ -2,6 +2,7 @@
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "product/Product.h"
 #include "session/AlertSession.h"
 #include "settings/OptionsForm.h"
 #include "settings/Settings.h"
@@ -297,7 +298,8 @@ void TestOptionsForm::firstStartGivesDefaults()
     QCOMPARE(s.daysAhead, 30);
     QCOMPARE(s.previousDaysAhead, 30);
     QCOMPARE(s.duration, 60);
-    QVERIFY(!s.timerOn && s.soundOn && s.shortDate && s.autoUpdate && !s.startupOn && !s.copyOn);
+    QVERIFY(!s.timerOn && s.soundOn && s.shortDate && !s.startupOn && !s.copyOn);
+    QCOMPARE(s.autoUpdate, Product::kSelfUpdate);
     // Nothing was written by the creation; nothing was moved or started.
     QVERIFY(f.store.values().isEmpty());
     QVERIFY(filesIn(f.desktop.autostartFolder).isEmpty());

@@ -1,5 +1,6 @@
 // Settings: defaults, ranges, the tolerant reader, the INI text and the days-ahead change.
 #include "model/AlertList.h"
+#include "product/Product.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 
@@ -38,7 +39,8 @@ void TestSettings::defaultsOfAnEmptyStore()
     QCOMPARE(s.timerOn, false);
     QCOMPARE(s.soundOn, true);
     QCOMPARE(s.shortDate, true);
-    QCOMPARE(s.autoUpdate, true);
+    // Off in a distribution package, where the package manager brings updates.
+    QCOMPARE(s.autoUpdate, Product::kSelfUpdate);
     QCOMPARE(s.startupOn, false);
     QCOMPARE(s.copyOn, false);
     QCOMPARE(s.dataFolder, QStringLiteral("/home/u/.local/share/Kalvento/"));
