@@ -48,7 +48,7 @@ $SUDO apt-get install -y -q --no-install-recommends "$(realpath "$deb")" >/dev/n
 
 echo "== installed files"
 for f in /usr/bin/kalvento /usr/bin/kalvento-cli \
-    /usr/lib/kalvento/libkalvento_sound.so /usr/lib/kalvento/libkalvento_print.so /usr/lib/kalvento/kalvento-help \
+    /usr/lib/kalvento/libkalvento_print.so /usr/lib/kalvento/kalvento-help \
     /usr/share/kalvento/KalventoE.dat /usr/share/kalvento/KalventoN.dat \
     /usr/share/kalvento/KalventoE.trn /usr/share/kalvento/KalventoN.trn /usr/share/kalvento/fanfare.wav \
     /usr/share/kalvento/Kalvento_e.chm /usr/share/kalvento/Kalvento_n.chm \
