@@ -285,7 +285,7 @@ void TestOptionsForm::firstStartGivesDefaults()
     QVERIFY(f.check("SoundCheck")->isChecked());
     QVERIFY(f.control<QRadioButton>("RadioShort")->isChecked());
     QVERIFY(!f.control<QRadioButton>("RadioLong")->isChecked());
-    QVERIFY(f.check("UpdateCheck")->isChecked());
+    QCOMPARE(f.check("UpdateCheck")->isChecked(), Product::kSelfUpdate);
     QVERIFY(!f.check("CheckStart")->isChecked());
     QVERIFY(!f.check("CopyCheck")->isChecked());
     QCOMPARE(f.pathEdit()->text(), f.folder(QStringLiteral("default")));

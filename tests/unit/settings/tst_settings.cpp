@@ -113,7 +113,7 @@ void TestSettings::flagsAndTexts_data()
                                        << "1";
     QTest::newRow("flag not a number, default off") << "Copy On" << QVariant("yes") << false << "copyOn"
                                                     << "0";
-    QTest::newRow("flag integer, text") << "AutoUpdate" << QVariant(qint64(0)) << false << "autoUpdate"
+    QTest::newRow("flag integer, text") << "Sound On" << QVariant(qint64(0)) << false << "soundOn"
                                         << "1";
     QTest::newRow("flag integer, tolerant") << "AutoUpdate" << QVariant(qint64(0)) << true << "autoUpdate"
                                             << "0";
@@ -226,6 +226,7 @@ void TestSettings::iniFileText()
     s.timerOn = true;
     s.soundOn = false;
     s.duration = 45;
+    s.autoUpdate = true;
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("Kalvento.ini"));
     {
