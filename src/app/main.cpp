@@ -82,6 +82,8 @@ int main(int argc, char** argv)
     TerminationSignals termination;
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
+    // The window's app id on Wayland: the desktop shell finds the menu entry, and its icon, by it.
+    QGuiApplication::setDesktopFileName(Product::kDesktopId);
 
     Application::Options options;
     for (const QString& a : app.arguments().mid(1)) {

@@ -5,6 +5,7 @@
 #include "icons/Icons.h"
 #include "platform/InputLines.h"
 #include "platform/Process.h"
+#include "product/Product.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kalvento"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvento"));
+    // The help window belongs to the program's menu entry.
+    QGuiApplication::setDesktopFileName(Product::kDesktopId);
     QApplication::setApplicationDisplayName(QString());
     QApplication::setWindowIcon(applicationIcon());
     // The help window may be closed and asked for again; only the end of the input ends the viewer.

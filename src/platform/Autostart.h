@@ -12,6 +12,8 @@ struct AutostartEntry
     QStringList arguments;
     // The folder the program starts in; "" for none.
     QString workingFolder;
+    // An icon name of the icon theme, or an icon file; "" for none.
+    QString icon;
 };
 
 namespace Autostart {

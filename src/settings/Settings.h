@@ -4,6 +4,7 @@
 #include "platform/FolderPath.h"
 #include "platform/Language.h"
 #include "platform/SettingsStore.h"
+#include "product/Product.h"
 
 #include <QString>
 #include <algorithm>
@@ -68,7 +69,8 @@ inline constexpr BoolSetting ShortDate {"Short Date", true};
 inline constexpr BoolSetting TimerOn {"Timer On", false};
 // The shut-off delay in seconds.
 inline constexpr IntSetting Duration {"Duration", 60, 10, 99};
-inline constexpr BoolSetting AutoUpdate {"AutoUpdate", true};
+// Off by default where updates come from the package manager.
+inline constexpr BoolSetting AutoUpdate {"AutoUpdate", Product::kSelfUpdate};
 
 template <size_t N> constexpr std::array<int, N> defaultsOf(const std::array<IntSetting, N>& keys)
 {

@@ -53,7 +53,8 @@ QString DesktopExecValue(const QString& target, const QStringList& arguments)
 bool CreateAutostartEntry(const QString& target, const QString& workingFolder, const QString& name,
     const QStringList& arguments, const QString& autostartFolder, QString* error)
 {
-    return Autostart::write({name, target, arguments, workingFolder}, autostartFolder, error);
+    return Autostart::write(
+        {name, target, arguments, workingFolder, QString::fromLatin1(StartNames::IconName)}, autostartFolder, error);
 }
 
 bool RemoveAutostartEntry(const QString& name, const QString& autostartFolder, QString* error)

@@ -12,6 +12,8 @@ inline constexpr const char* CompanionEntryName = "Kalvento_Sched";
 inline constexpr const char* ProgramFileName = "kalvento";
 inline constexpr const char* CompanionFileName = "kalvento_sched";
 inline constexpr const char* StartArgument = "a";
+// The program's icon in the icon theme.
+inline constexpr const char* IconName = "kalvento";
 } // namespace StartNames
 
 struct DesktopPaths

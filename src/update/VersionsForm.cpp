@@ -144,7 +144,20 @@ void TVersionsForm::addVersionLines()
     const QString v = m_ctx.versionText;
     addLine(pick(m_ctx.language, "Uw huidige versie is ", "Your current version is ") + v);
     addLine(pick(m_ctx.language, "De nieuwste versie is ", "The latest version is ") + m_check.latestVersionText());
-    addLine(pick(m_ctx.language, "De Downloadnaam is ", "The Download Name is ") + m_check.downloadName());
+    if (m_ctx.selfUpdate)
+        addLine(pick(m_ctx.language, "De Downloadnaam is ", "The Download Name is ") + m_check.downloadName());
+}
+
+void TVersionsForm::showPackageManagerNote()
+{
+    addLine(QString());
+    addLine(pick(m_ctx.language, "Updates van Kalvento komen via de pakketbeheerder van uw systeem.",
+        "Kalvento is updated through your system's package manager."));
+    m_btnExit->setText(pick(m_ctx.language, "Sluit Venster", "Close Window"));
+    m_btnExit->show();
+    m_btnDownload->hide();
+    m_btnExit->setDefault(true);
+    m_btnExit->setFocus();
 }
 
 void TVersionsForm::showLastLine()
@@ -187,7 +200,11 @@ void TVersionsForm::InteractiveCheck(int top, int left, int width, int height)
     addLine(QString());
     for (const QString& line : ResultLines(code, m_ctx.language, m_ctx.versionText, m_check.host()))
         addLine(line);
-    if (code == CodeUpdateAdvised) {
+    if (code == CodeUpdateAdvised && !m_ctx.selfUpdate) {
+        addLine(QString());
+        addVersionLines();
+        showPackageManagerNote();
+    } else if (code == CodeUpdateAdvised) {
         addLine(QString());
         addVersionLines();
         m_btnDownload->setText(pick(m_ctx.language, "Start Downloaden", "Start Downloading"));
@@ -220,13 +237,17 @@ void TVersionsForm::SilentCheck()
     addLine(pick(m_ctx.language, "Een Update wordt aanbevolen", "Update is advised"));
     addLine(QString());
     addVersionLines();
-    m_btnDownload->setText(pick(m_ctx.language, "Start Downloaden", "Start Downloading"));
-    m_btnExit->setText(QStringLiteral("Download Later"));
-    // An earlier interactive check may have hidden it.
-    m_btnDownload->show();
-    m_btnExit->show();
-    m_btnDownload->setDefault(true);
-    m_btnDownload->setFocus();
+    if (m_ctx.selfUpdate) {
+        m_btnDownload->setText(pick(m_ctx.language, "Start Downloaden", "Start Downloading"));
+        m_btnExit->setText(QStringLiteral("Download Later"));
+        // An earlier interactive check may have hidden it.
+        m_btnDownload->show();
+        m_btnExit->show();
+        m_btnDownload->setDefault(true);
+        m_btnDownload->setFocus();
+    } else {
+        showPackageManagerNote();
+    }
 
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area
@@ -239,7 +260,7 @@ void TVersionsForm::SilentCheck()
 
 void TVersionsForm::BtnDownloadClick()
 {
-    if (m_check.isDownloading())
+    if (!m_ctx.selfUpdate || m_check.isDownloading())
         return;
     m_btnDownload->setEnabled(false);
     const bool ok = m_check.DownloadInstaller(m_check.downloadName(), m_check.checkedAddress());
@@ -282,6 +303,8 @@ void TVersionsForm::BtnExitClick()
 
 void TVersionsForm::Install()
 {
+    if (!m_ctx.selfUpdate)
+        return;
     const QString name = Installer::displayName(m_check.downloadName());
     addLine(QString());
     addLine(pick(m_ctx.language, "De installatie van ", "The installation of ") + name

@@ -1,7 +1,9 @@
-// The update window: the outcome of a version check, the download of the installer and its start.
+// The update window: the outcome of a version check, the download of the installer and its start (or, in a
+// distribution package, a note that the package manager installs updates).
 #pragma once
 
 #include "platform/Language.h"
+#include "product/Product.h"
 #include "update/VersionCheck.h"
 
 #include <QDialog>
@@ -45,6 +47,8 @@ public:
         // F1 in the window. Null: no help.
         HelpService* help = nullptr;
         QString helpFile;
+        // False: an advised update is only reported, with a note that the package manager installs it.
+        bool selfUpdate = Product::kSelfUpdate;
     };
 
     explicit TVersionsForm(const Context& context, QWidget* parent = nullptr);
@@ -72,6 +76,8 @@ private:
     void clearMemo();
     void addLine(const QString& line);
     void addVersionLines();
+    // In place of the download: the package manager installs updates. Leaves only the close button.
+    void showPackageManagerNote();
     // Shows the end of the text, where the newest line is.
     void showLastLine();
     // The check with a wait cursor while it runs.

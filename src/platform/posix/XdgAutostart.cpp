@@ -84,7 +84,12 @@ QByteArray entryText(const AutostartEntry& entry)
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n");
     text += QStringLiteral("Name=") + escapedString(entry.name) + QLatin1Char('\n');
+    // Without its program the entry is not started (after an uninstall, say).
+    if (!entry.program.isEmpty())
+        text += QStringLiteral("TryExec=") + escapedString(entry.program) + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + Autostart::commandText(entry.program, entry.arguments) + QLatin1Char('\n');
+    if (!entry.icon.isEmpty())
+        text += QStringLiteral("Icon=") + escapedString(entry.icon) + QLatin1Char('\n');
     if (!entry.workingFolder.isEmpty())
         text += QStringLiteral("Path=") + escapedString(entry.workingFolder) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n"

@@ -2,6 +2,7 @@
 #include "model/AlertList.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "product/Product.h"
 #include "session/AlertSession.h"
 #include "settings/OptionsForm.h"
 #include "settings/Settings.h"
@@ -316,7 +317,7 @@ void TestOptionsForm::firstStartGivesDefaults()
     QVERIFY(f.check("SoundCheck")->isChecked());
     QVERIFY(f.control<QRadioButton>("RadioShort")->isChecked());
     QVERIFY(!f.control<QRadioButton>("RadioLong")->isChecked());
-    QVERIFY(f.check("UpdateCheck")->isChecked());
+    QCOMPARE(f.check("UpdateCheck")->isChecked(), Product::kSelfUpdate);
     QVERIFY(!f.check("CheckStart")->isChecked());
     QVERIFY(!f.check("CopyCheck")->isChecked());
     QCOMPARE(f.pathEdit()->text(), f.folder(QStringLiteral("default")));
@@ -329,7 +330,8 @@ void TestOptionsForm::firstStartGivesDefaults()
     QCOMPARE(s.daysAhead, 30);
     QCOMPARE(s.previousDaysAhead, 30);
     QCOMPARE(s.duration, 60);
-    QVERIFY(!s.timerOn && s.soundOn && s.shortDate && s.autoUpdate && !s.startupOn && !s.copyOn);
+    QVERIFY(!s.timerOn && s.soundOn && s.shortDate && !s.startupOn && !s.copyOn);
+    QCOMPARE(s.autoUpdate, Product::kSelfUpdate);
     // Nothing was written by the creation; nothing was moved or started.
     QVERIFY(f.store.values().isEmpty());
     QVERIFY(filesIn(f.desktop.autostartFolder).isEmpty());

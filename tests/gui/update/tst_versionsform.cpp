@@ -1,4 +1,5 @@
-// The update window: what each check shows, the download with its progress, and the start of the installer.
+// The update window: what each check shows, the download with its progress, and the start of the installer; in a
+// distribution package only the version check, with a note instead of the download.
 #include "HttpTestServer.h"
 #include "UpdateFixtures.h"
 #include "platform/SettingsStore.h"
@@ -64,9 +65,11 @@ private slots:
     void f1ShowsTheUpdatePage();
     void closingStopsTheDownload();
     void closeAfterOtherCheckDoesNotInstall();
+    void packagedProgramOnlyReportsTheUpdate_data();
+    void packagedProgramOnlyReportsTheUpdate();
 
 private:
-    TVersionsForm& makeForm(Language language = Language::English);
+    TVersionsForm& makeForm(Language language = Language::English, bool selfUpdate = true);
     QString programFolder() const { return m_dir->path() + QStringLiteral("/program/"); }
     QString downloadsFolder() const { return m_dir->path() + QStringLiteral("/Downloads/"); }
     QString argsFile() const { return m_dir->filePath(QStringLiteral("args.txt")); }
@@ -110,12 +113,12 @@ void TestVersionsForm::cleanup()
     m_dir.reset();
 }
 
-TVersionsForm& TestVersionsForm::makeForm(Language language)
+TVersionsForm& TestVersionsForm::makeForm(Language language, bool selfUpdate)
 {
     const bool nl = language == Language::Dutch;
     m_form = std::make_unique<TVersionsForm>(TVersionsForm::Context {m_store, m_ping, m_processes, language,
         nl ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c"), programFolder(), downloadsFolder(),
-        [this] { ++m_ended; }, &m_help, QStringLiteral("Kalvento_e.chm")});
+        [this] { ++m_ended; }, &m_help, QStringLiteral("Kalvento_e.chm"), selfUpdate});
     m_form->check().setReceiveTimeout(5000);
     return *m_form;
 }
@@ -501,6 +504,59 @@ void TestVersionsForm::closeAfterOtherCheckDoesNotInstall()
     QTest::qWait(200);
     QCOMPARE(m_ended, 0);
     QVERIFY(!QFile::exists(argsFile()));
+}
+
+void TestVersionsForm::packagedProgramOnlyReportsTheUpdate_data()
+{
+    QTest::addColumn<bool>("dutch");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("exit");
+    const QStringList english {"", "Update is advised", "", "Your current version is version 2.21c",
+        "The latest version is 2.30a", "", "Kalvento is updated through your system's package manager."};
+    const QStringList dutch {"", "Een Update wordt aanbevolen", "", "Uw huidige versie is versie 2.21c",
+        "De nieuwste versie is 2.30a", "", "Updates van Kalvento komen via de pakketbeheerder van uw systeem."};
+    QTest::newRow("interactive, english") << false << false << english << "Close Window";
+    QTest::newRow("interactive, dutch") << true << false << dutch << "Sluit Venster";
+    QTest::newRow("at start, english") << false << true << english << "Close Window";
+    QTest::newRow("at start, dutch") << true << true << dutch << "Sluit Venster";
+}
+
+void TestVersionsForm::packagedProgramOnlyReportsTheUpdate()
+{
+    QFETCH(bool, dutch);
+    QFETCH(bool, silent);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, exit);
+    serveUpdate();
+    TVersionsForm& form = makeForm(dutch ? Language::Dutch : Language::English, false);
+
+    bool checked = false;
+    whenShown(form, [&] {
+        QCOMPARE(form.memoLines(), lines);
+        QVERIFY(!button("BtnDownload")->isVisible());
+        QCOMPARE(button("BtnExit")->text(), exit);
+        QCOMPARE(m_form->focusWidget(), button("BtnExit"));
+        save(dutch ? QStringLiteral("packaged-nl.png") : QStringLiteral("packaged-en.png"));
+        // Not even a direct call downloads or installs.
+        form.BtnDownloadClick();
+        form.Install();
+        QCOMPARE(form.memoLines(), lines);
+        checked = true;
+        QTest::keyClick(button("BtnExit"), Qt::Key_Space);
+    });
+    if (silent)
+        form.SilentCheck();
+    else
+        form.InteractiveCheck(0, 0, 800, 600);
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(m_server->requests("versions.dat"), 1);
+    QCOMPARE(m_server->requests("kalvento230a.exe"), 0);
+    QTest::qWait(200);
+    QCOMPARE(m_ended, 0);
+    QVERIFY(!QFile::exists(argsFile()));
+    QVERIFY(m_processes.terminated().isEmpty());
 }
 
 QTEST_MAIN(TestVersionsForm)

@@ -1,5 +1,6 @@
 // Settings: defaults, ranges, the tolerant reader, the INI text and the days-ahead change.
 #include "model/AlertList.h"
+#include "product/Product.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 
@@ -38,7 +39,8 @@ void TestSettings::defaultsOfAnEmptyStore()
     QCOMPARE(s.timerOn, false);
     QCOMPARE(s.soundOn, true);
     QCOMPARE(s.shortDate, true);
-    QCOMPARE(s.autoUpdate, true);
+    // Off in a distribution package, where the package manager brings updates.
+    QCOMPARE(s.autoUpdate, Product::kSelfUpdate);
     QCOMPARE(s.startupOn, false);
     QCOMPARE(s.copyOn, false);
     QCOMPARE(s.dataFolder, QStringLiteral("/home/u/.local/share/Kalvento/"));
@@ -111,7 +113,7 @@ void TestSettings::flagsAndTexts_data()
                                        << "1";
     QTest::newRow("flag not a number, default off") << "Copy On" << QVariant("yes") << false << "copyOn"
                                                     << "0";
-    QTest::newRow("flag integer, text") << "AutoUpdate" << QVariant(qint64(0)) << false << "autoUpdate"
+    QTest::newRow("flag integer, text") << "Sound On" << QVariant(qint64(0)) << false << "soundOn"
                                         << "1";
     QTest::newRow("flag integer, tolerant") << "AutoUpdate" << QVariant(qint64(0)) << true << "autoUpdate"
                                             << "0";
@@ -224,6 +226,7 @@ void TestSettings::iniFileText()
     s.timerOn = true;
     s.soundOn = false;
     s.duration = 45;
+    s.autoUpdate = true;
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("Kalvento.ini"));
     {

@@ -89,6 +89,8 @@ void TestStartWithDesktop::flagOnLeavesExactlyTheProgramEntry()
     QCOMPARE(k.value(QStringLiteral("Name")), QStringLiteral("Kalvento"));
     QCOMPARE(k.value(QStringLiteral("Exec")), QStringLiteral("\"%1kalvento\" a").arg(paths.programFolder));
     QCOMPARE(k.value(QStringLiteral("Path")), paths.programFolder);
+    QCOMPARE(k.value(QStringLiteral("TryExec")), paths.programFolder + QStringLiteral("kalvento"));
+    QCOMPARE(k.value(QStringLiteral("Icon")), QStringLiteral("kalvento"));
     const QString complaint = validatorComplaint(entry);
     QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 
@@ -98,6 +100,7 @@ void TestStartWithDesktop::flagOnLeavesExactlyTheProgramEntry()
     QVERIFY(ApplyStartWithDesktop(true, paths, &error));
     QCOMPARE(entries(autostart), QStringList {QStringLiteral("Kalvento.desktop")});
     QCOMPARE(keys(entry).value(QStringLiteral("Exec")), QStringLiteral("\"/usr/bin/kalvento\" a"));
+    QCOMPARE(keys(entry).value(QStringLiteral("TryExec")), QStringLiteral("/usr/bin/kalvento"));
 }
 
 void TestStartWithDesktop::flagOffLeavesNoEntry()
@@ -213,9 +216,11 @@ void TestStartWithDesktop::desktopStartsTheEntry_data()
     QTest::newRow("blanks and quotes") << R"(My "Programs" $x)";
     QTest::newRow("percent") << "100%";
     QTest::newRow("field code look-alike") << "%f %%u";
+    QTest::newRow("backslash") << R"(back\slash)";
 }
 
-// What GLib-based desktops do with the entry at login.
+// What GLib-based desktops do with the entry at login. They skip an entry whose TryExec names no program, so
+// this also reads that key back.
 void TestStartWithDesktop::desktopStartsTheEntry()
 {
     QFETCH(QString, folder);
