@@ -56,7 +56,8 @@ for f in /usr/bin/kalvento /usr/bin/kalvento-cli \
     /usr/share/metainfo/example.kalvento.Kalvento.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/kalvento.svg /usr/share/icons/hicolor/48x48/apps/kalvento.png \
     /usr/share/doc/kalvento/copyright /usr/share/doc/kalvento/changelog.gz \
-    /usr/share/man/man1/kalvento.1.gz /usr/share/man/man1/kalvento-cli.1.gz; do
+    /usr/share/man/man1/kalvento.1.gz /usr/share/man/man1/kalvento-cli.1.gz \
+    /usr/share/bash-completion/completions/kalvento-cli; do
     [ -f "$f" ] || fail "missing $f"
 done
 [ ! -e /usr/lib/kalvento/libkalvento_sound.so ] || fail "the sound module came without kalvento-sound"
