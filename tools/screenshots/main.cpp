@@ -233,11 +233,11 @@ int main(int argc, char** argv)
         QPalette dark;
         const QColor base(0x22, 0x20, 0x20);
         for (const auto& [role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>> {
-                 {QPalette::Window, base}, {QPalette::WindowText, QColor(0xE8, 0xE6, 0xE3)},
-                 {QPalette::Base, base}, {QPalette::AlternateBase, QColor(0x2A, 0x28, 0x28)},
-                 {QPalette::Text, QColor(0xE8, 0xE6, 0xE3)}, {QPalette::Button, QColor(0x3A, 0x38, 0x38)},
-                 {QPalette::ButtonText, QColor(0xE8, 0xE6, 0xE3)}, {QPalette::Highlight, QColor(0x35, 0x84, 0xE4)},
-                 {QPalette::HighlightedText, QColor(Qt::white)}, {QPalette::Mid, QColor(0x55, 0x52, 0x52)}})
+                 {QPalette::Window, base}, {QPalette::WindowText, QColor(0xE8, 0xE6, 0xE3)}, {QPalette::Base, base},
+                 {QPalette::AlternateBase, QColor(0x2A, 0x28, 0x28)}, {QPalette::Text, QColor(0xE8, 0xE6, 0xE3)},
+                 {QPalette::Button, QColor(0x3A, 0x38, 0x38)}, {QPalette::ButtonText, QColor(0xE8, 0xE6, 0xE3)},
+                 {QPalette::Highlight, QColor(0x35, 0x84, 0xE4)}, {QPalette::HighlightedText, QColor(Qt::white)},
+                 {QPalette::Mid, QColor(0x55, 0x52, 0x52)}})
             dark.setColor(role, colour);
         QApplication::setPalette(dark);
     }

@@ -339,9 +339,10 @@ void TestAlertMemo::screenReaderReadsEveryLine()
     QCOMPARE(memo->role(), QAccessible::List);
     QVERIFY(memo->state().readOnly);
     const QList<QPair<QString, QString>> expected {{QStringLiteral("Dentist was yesterday"), QStringLiteral("past")},
-        {QStringLiteral("Rent today"), QStringLiteral("today")}, {QStringLiteral("and the bins"), QStringLiteral("today")},
-        {QStringLiteral("Anna in 3 days"), QStringLiteral("coming")}, {QStringLiteral("Own colour"), QStringLiteral("own colour")},
-        {QString(), QStringLiteral("coming")}};
+        {QStringLiteral("Rent today"), QStringLiteral("today")},
+        {QStringLiteral("and the bins"), QStringLiteral("today")},
+        {QStringLiteral("Anna in 3 days"), QStringLiteral("coming")},
+        {QStringLiteral("Own colour"), QStringLiteral("own colour")}, {QString(), QStringLiteral("coming")}};
     QCOMPARE(memo->childCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         QAccessibleInterface* line = memo->child(i);

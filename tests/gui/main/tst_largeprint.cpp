@@ -130,13 +130,14 @@ void TestLargePrint::everyWindowFits()
         const QSize least = window.minimumSizeHint();
         QVERIFY2(!least.isValid() || (window.width() >= least.width() && window.height() >= least.height()),
             qPrintable(QStringLiteral("%1: %2x%3 is less than %4x%5")
-                    .arg(QLatin1String(name))
-                    .arg(window.width())
-                    .arg(window.height())
-                    .arg(least.width())
-                    .arg(least.height())));
+                           .arg(QLatin1String(name))
+                           .arg(window.width())
+                           .arg(window.height())
+                           .arg(least.width())
+                           .arg(least.height())));
         if (!shots.isEmpty()) {
-            QVERIFY(window.grab().save(QStringLiteral("%1/%2-%3.png")
+            QVERIFY(window.grab().save(
+                QStringLiteral("%1/%2-%3.png")
                     .arg(shots, QLatin1String(name), language == int(Language::Dutch) ? "nl" : "en")));
         }
         window.hide();
@@ -154,7 +155,7 @@ void TestLargePrint::everyWindowFits()
 
     TOptionsForm::Context options {w.settings, w.store, w.list, w.session, w.language, w.dates, w.clock, w.help,
         QStringLiteral("help.chm"), nullptr, DesktopPaths {w.programFolder, w.dir.filePath("autostart/"), QString()},
-        [] { return QString(); }, [] { }, [] { }, {}};
+        [] { return QString(); }, [] {}, [] {}, {}};
     TOptionsForm optionsForm(options);
     fits(optionsForm, "options");
 
