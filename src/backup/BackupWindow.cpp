@@ -30,10 +30,10 @@ BackupWindow::BackupWindow(const BackupContext& context, const char* objectName,
     m_labelPath->setObjectName(QStringLiteral("LabelPath"));
     m_labelPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_labelPath->setWordWrap(true);
-    m_btnOk = new TClrBtn(QStringLiteral("OK"), this);
+    m_btnOk = new TClrBtn(QStringLiteral("&OK"), this);
     m_btnOk->setObjectName(QStringLiteral("BtnOK"));
     m_btnOk->setDefault(true);
-    m_btnCancel = new TClrBtn(pick(m_ctx.language, "Annuleren", "Cancel"), this);
+    m_btnCancel = new TClrBtn(pick(m_ctx.language, "&Annuleren", "&Cancel"), this);
     m_btnCancel->setObjectName(QStringLiteral("BtnCancel"));
     for (TClrBtn* b : {m_btnOk, m_btnCancel})
         b->setMinimumWidth(90);

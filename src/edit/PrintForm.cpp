@@ -139,15 +139,16 @@ void TPrintForm::setTexts()
         const char* englishHint;
     };
     const Entry entries[] = {
-        {m_printBtn, m_print, "Afdrukken", "Print", "Afdruk van dit overzicht", "Print this review"},
-        {m_copyBtn, m_copyAction, "Kopiëren", "Copy", "Kopiëren naar Klembord", "Copy to Clip Board"},
-        {m_saveBtn, m_save, "Bewaren", "Save", "Schrijven naar Bestand", "Save to File"},
-        {m_cancelBtn, m_cancel, "Annuleren", "Cancel", "Terug naar Wijzigscherm", "Back to Edit screen"},
+        {m_printBtn, m_print, "&Afdrukken", "&Print", "Afdruk van dit overzicht", "Print this review"},
+        {m_copyBtn, m_copyAction, "&Kopiëren", "&Copy", "Kopiëren naar Klembord", "Copy to Clip Board"},
+        {m_saveBtn, m_save, "&Bewaren", "&Save", "Schrijven naar Bestand", "Save to File"},
+        {m_cancelBtn, m_cancel, "A&nnuleren", "C&ancel", "Terug naar Wijzigscherm", "Back to Edit screen"},
     };
     for (const Entry& e : entries) {
         e.button->setText(pick(l, e.dutch, e.english));
         e.button->setToolTip(pick(l, e.dutchHint, e.englishHint));
-        e.action->setText(pick(l, e.dutch, e.english));
+        // The menu keeps the plain words.
+        e.action->setText(pick(l, e.dutch, e.english).remove(QLatin1Char('&')));
         e.action->setToolTip(pick(l, e.dutchHint, e.englishHint));
         e.action->setStatusTip(pick(l, e.dutchHint, e.englishHint));
     }

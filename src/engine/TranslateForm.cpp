@@ -98,7 +98,7 @@ void TTranslateForm::createControls()
         }
     };
 
-    m_elementsGroup = new QGroupBox(pick(l, "Elementen van de waarschuwing", "Elements of the alert"), this);
+    m_elementsGroup = new QGroupBox(pick(l, "&Elementen van de waarschuwing", "&Elements of the alert"), this);
     m_elementsGroup->setObjectName(QStringLiteral("GroupBox1"));
     auto* grid1 = new QGridLayout;
     addFields(m_elementsGroup, grid1, kElements, 6);
@@ -111,21 +111,21 @@ void TTranslateForm::createControls()
     box1->addLayout(grid1);
     box1->addWidget(m_helpPanel);
 
-    m_numbersGroup = new QGroupBox(pick(l, "Nummers", "Numbers"), this);
+    m_numbersGroup = new QGroupBox(pick(l, "&Nummers", "&Numbers"), this);
     m_numbersGroup->setObjectName(QStringLiteral("GroupBox2"));
     auto* grid2 = new QGridLayout(m_numbersGroup);
     addFields(m_numbersGroup, grid2, kNumbers, 3);
     for (QLineEdit* e : m_numbersGroup->findChildren<QLineEdit*>())
         e->setMinimumWidth(90);
 
-    m_okBtn = new TClrBtn(QStringLiteral("OK"), this);
+    m_okBtn = new TClrBtn(QStringLiteral("&OK"), this);
     m_okBtn->setObjectName(QStringLiteral("OKBtn"));
     m_okBtn->setToolTip(pick(l, "Accepteer vertaling", "Accept translation"));
     m_okBtn->setDefault(true);
-    m_cancelBtn = new TClrBtn(pick(l, "Annuleren", "Cancel"), this);
+    m_cancelBtn = new TClrBtn(pick(l, "&Annuleren", "&Cancel"), this);
     m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     m_cancelBtn->setToolTip(pick(l, "Negeer wijzigingen", "Ignore changes"));
-    m_helpBtn = new TClrBtn(pick(l, "Help", "Help"), this);
+    m_helpBtn = new TClrBtn(pick(l, "&Help", "&Help"), this);
     m_helpBtn->setObjectName(QStringLiteral("HelpBtn"));
     m_helpBtn->setToolTip(pick(l, "Hulp bij vertalen", "Help on translation"));
 

@@ -142,12 +142,12 @@ void TWordOrderForm::createControls()
 
     m_translateBtn = new TClrBtn(this);
     m_translateBtn->setObjectName(QStringLiteral("TranslateBtn"));
-    m_okBtn = new TClrBtn(QStringLiteral("OK"), this);
+    m_okBtn = new TClrBtn(QStringLiteral("&OK"), this);
     m_okBtn->setObjectName(QStringLiteral("OKBtn"));
     m_okBtn->setDefault(true);
     m_cancelBtn = new TClrBtn(this);
     m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    m_helpBtn = new TClrBtn(QStringLiteral("Help"), this);
+    m_helpBtn = new TClrBtn(QStringLiteral("&Help"), this);
     m_helpBtn->setObjectName(QStringLiteral("HelpBtn"));
 
     m_statusPanel = new QLabel(this);
@@ -194,13 +194,13 @@ void TWordOrderForm::createControls()
 void TWordOrderForm::setTexts()
 {
     const Language l = m_language;
-    m_wordOrderGroup->setTitle(pick(l, " Volgorde der woorden in waarschuwing ", " Order of Words in Alert "));
+    m_wordOrderGroup->setTitle(pick(l, " Volgorde der &woorden in waarschuwing ", " Order of &Words in Alert "));
     m_statusPanel->setText(pick(l, " Om de volgorde te wijzigen: Klik een roze item, selecteer uit lijst",
         " To change word order: Click pink item, select from list"));
-    m_translateBtn->setText(pick(l, "Vertalen", "Translate"));
+    m_translateBtn->setText(pick(l, "&Vertalen", "&Translate"));
     m_translateBtn->setToolTip(pick(l, "Vertaal waarschuwingen", "Vertaal alerts"));
     m_okBtn->setToolTip(pick(l, "Accepteer volgorde", "Accept word order"));
-    m_cancelBtn->setText(pick(l, "Annuleren", "Cancel"));
+    m_cancelBtn->setText(pick(l, "&Annuleren", "&Cancel"));
     m_cancelBtn->setToolTip(pick(l, "Negeer wijzigingen", "Ignore changes"));
     m_helpBtn->setToolTip(pick(l, "Hulp over woordvolgorde", "Help on word order"));
     setWindowTitle(caption());

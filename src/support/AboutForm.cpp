@@ -170,9 +170,9 @@ void TAboutForm::createControls()
     m_speedInfo->setIconSize(QSize(24, 24));
     m_speedInfo->setFocusPolicy(Qt::StrongFocus);
 
-    m_mailBtn = button(m_mainPanel, "MailBtn", QStringLiteral("Mail"));
-    m_homeBtn = button(m_mainPanel, "HomeBtn", QStringLiteral("Home"));
-    m_okBtn = button(m_mainPanel, "OKBtn", QStringLiteral("OK"));
+    m_mailBtn = button(m_mainPanel, "MailBtn", QStringLiteral("&Mail"));
+    m_homeBtn = button(m_mainPanel, "HomeBtn", QStringLiteral("&Home"));
+    m_okBtn = button(m_mainPanel, "OKBtn", QStringLiteral("&OK"));
     m_okBtn->setDefault(true);
 
     m_mailMemo = named<QPlainTextEdit>(m_mainPanel, "MailMemo");
@@ -210,7 +210,7 @@ void TAboutForm::createControls()
     m_authorMemo->setAcceptRichText(false);
     m_authorMemo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     m_authorMemo->setProperty(HelpTopic::kProperty, kAuthorHelpTopic);
-    m_authorOkBtn = button(m_authorPanel, "OKBtn1", QStringLiteral("OK"));
+    m_authorOkBtn = button(m_authorPanel, "OKBtn1", QStringLiteral("&OK"));
 
     auto* author = new QVBoxLayout(m_authorPanel);
     author->addWidget(m_authorMemo);

@@ -33,10 +33,10 @@ TAskDlg::TAskDlg(Language language, QWidget* parent)
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("AskEdit"));
 
-    m_ok = new TClrBtn(QStringLiteral("OK"), this);
+    m_ok = new TClrBtn(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("BtnOK"));
     m_ok->setDefault(true);
-    m_cancel = new TClrBtn(pick(language, "Annuleren", "Cancel"), this);
+    m_cancel = new TClrBtn(pick(language, "&Annuleren", "&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("BtnCancel"));
     setTabOrder(m_edit, m_ok);
     setTabOrder(m_ok, m_cancel);

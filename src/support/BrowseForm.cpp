@@ -158,10 +158,10 @@ TBrowseForm::TBrowseForm(Language language, SettingsStore& store, QWidget* paren
     m_labelCount = new QLabel(m_panelBottom);
     m_labelCount->setObjectName(QStringLiteral("LabelCount"));
     m_labelCount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_btnOk = new TClrBtn(QStringLiteral("OK"), m_panelBottom);
+    m_btnOk = new TClrBtn(QStringLiteral("&OK"), m_panelBottom);
     m_btnOk->setObjectName(QStringLiteral("BtnOk"));
     m_btnOk->setDefault(true);
-    m_btnCancel = new TClrBtn(pick(language, "Annuleren", "Cancel"), m_panelBottom);
+    m_btnCancel = new TClrBtn(pick(language, "&Annuleren", "&Cancel"), m_panelBottom);
     m_btnCancel->setObjectName(QStringLiteral("BtnCancel"));
 
     m_askDlg = new TAskDlg(language, this);

@@ -75,9 +75,9 @@ void TVersionsForm::createControls()
     m_gauge->hide();
 
     m_btnDownload = named<TClrBtn>(this, "BtnDownload");
-    m_btnDownload->setText(QStringLiteral("Download nu"));
+    m_btnDownload->setText(QStringLiteral("&Download nu"));
     m_btnExit = named<TClrBtn>(this, "BtnExit");
-    m_btnExit->setText(QStringLiteral("Download later"));
+    m_btnExit->setText(QStringLiteral("Download &later"));
     for (TClrBtn* b : {m_btnDownload, m_btnExit}) {
         b->setAutoDefault(true);
         b->setMinimumWidth(140);
@@ -153,7 +153,7 @@ void TVersionsForm::showPackageManagerNote()
     addLine(QString());
     addLine(pick(m_ctx.language, "Updates van Kalvento komen via de pakketbeheerder van uw systeem.",
         "Kalvento is updated through your system's package manager."));
-    m_btnExit->setText(pick(m_ctx.language, "Sluit Venster", "Close Window"));
+    m_btnExit->setText(pick(m_ctx.language, "Sluit &Venster", "&Close Window"));
     m_btnExit->show();
     m_btnDownload->hide();
     m_btnExit->setDefault(true);
@@ -207,14 +207,14 @@ void TVersionsForm::InteractiveCheck(int top, int left, int width, int height)
     } else if (code == CodeUpdateAdvised) {
         addLine(QString());
         addVersionLines();
-        m_btnDownload->setText(pick(m_ctx.language, "Start Downloaden", "Start Downloading"));
+        m_btnDownload->setText(pick(m_ctx.language, "&Start Downloaden", "&Start Downloading"));
         m_btnDownload->show();
-        m_btnExit->setText(QStringLiteral("Download later"));
+        m_btnExit->setText(QStringLiteral("Download &later"));
         m_btnExit->show();
         m_btnDownload->setDefault(true);
         m_btnDownload->setFocus();
     } else {
-        m_btnExit->setText(pick(m_ctx.language, "Sluit Venster", "Close Window"));
+        m_btnExit->setText(pick(m_ctx.language, "Sluit &Venster", "&Close Window"));
         m_btnExit->show();
         m_btnDownload->hide();
         m_btnExit->setDefault(true);
@@ -238,8 +238,8 @@ void TVersionsForm::SilentCheck()
     addLine(QString());
     addVersionLines();
     if (m_ctx.selfUpdate) {
-        m_btnDownload->setText(pick(m_ctx.language, "Start Downloaden", "Start Downloading"));
-        m_btnExit->setText(QStringLiteral("Download Later"));
+        m_btnDownload->setText(pick(m_ctx.language, "&Start Downloaden", "&Start Downloading"));
+        m_btnExit->setText(QStringLiteral("Download &Later"));
         // An earlier interactive check may have hidden it.
         m_btnDownload->show();
         m_btnExit->show();
@@ -285,7 +285,7 @@ void TVersionsForm::BtnDownloadClick()
     addLine(name + pick(m_ctx.language, " is met succes gedownload", " has been succesfully downloaded"));
     addLine(pick(m_ctx.language, "Klik \"Installeer\" om het progamma te installeren",
         "Click \"Install\" to install the progam"));
-    m_btnExit->setText(pick(m_ctx.language, "Installeer", "Install"));
+    m_btnExit->setText(pick(m_ctx.language, "&Installeer", "&Install"));
     m_btnExit->show();
     m_btnDownload->hide();
     m_btnExit->setDefault(true);

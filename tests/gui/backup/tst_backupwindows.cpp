@@ -14,6 +14,7 @@
 #include "support/Records.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -112,6 +113,12 @@ void click(QWidget& window, const char* button)
 }
 
 } // namespace
+
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
 
 class TestBackupWindows : public QObject
 {
@@ -244,7 +251,7 @@ void TestBackupWindows::backupTexts()
     QCOMPARE(form.windowTitle(), caption);
     QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
         QStringLiteral("De backup wordt in de volgende map geschreven:"));
-    QCOMPARE(form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->text(), cancel);
+    QCOMPARE(visible(form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->text()), cancel);
     click(form, "BtnOK");
     QVERIFY(f.notices.last().first.startsWith(first));
 }

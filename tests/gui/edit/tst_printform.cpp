@@ -92,6 +92,12 @@ QString tempPathWithoutDot(const QTemporaryDir& dir)
 
 } // namespace
 
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
 class TestPrintForm : public QObject
 {
     Q_OBJECT
@@ -519,7 +525,7 @@ void TestPrintForm::captions()
     for (int i = 0; i < 4; ++i) {
         auto* b = f.control<TClrBtn>(buttons[i]);
         QVERIFY(b);
-        QCOMPARE(b->text(), texts[i]);
+        QCOMPARE(visible(b->text()), texts[i]);
         QCOMPARE(b->toolTip(), hints[i]);
         QCOMPARE(menu->actions()[i]->objectName(), QString::fromLatin1(actions[i]));
         QCOMPARE(menu->actions()[i]->text(), texts[i]);

@@ -3,6 +3,7 @@
 #include "engine/TranslateForm.h"
 #include "support/Fakes.h"
 
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,12 @@ const Row kRows[] = {
 
 } // namespace
 
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
 class TestTranslateForm : public QObject
 {
     Q_OBJECT
@@ -111,8 +118,8 @@ void TestTranslateForm::fieldsAndLabels()
     Fixture f(language);
     f.form.setCaptionPrefix(QStringLiteral("Kalvento"));
     QCOMPARE(f.form.windowTitle(), caption);
-    QCOMPARE(f.form.findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->title(), group1);
-    QCOMPARE(f.form.findChild<QGroupBox*>(QStringLiteral("GroupBox2"))->title(), group2);
+    QCOMPARE(visible(f.form.findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->title()), group1);
+    QCOMPARE(visible(f.form.findChild<QGroupBox*>(QStringLiteral("GroupBox2"))->title()), group2);
     auto* panel = f.form.findChild<QLabel*>(QStringLiteral("HelpPanel"));
     QCOMPARE(panel->text(), helpPanel);
     QCOMPARE(panel->parentWidget()->objectName(), QStringLiteral("GroupBox1"));

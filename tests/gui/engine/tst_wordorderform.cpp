@@ -7,6 +7,7 @@
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +98,12 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 
 } // namespace
+
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
 
 class TestWordOrderForm : public QObject
 {
@@ -287,8 +294,8 @@ void TestWordOrderForm::textsAndHelp()
     Fixture f;
     f.form.setCaptionPrefix(QStringLiteral("Kalvento 1.0"));
     QCOMPARE(f.form.windowTitle(), QStringLiteral("Kalvento 1.0 -  Word Order"));
-    QCOMPARE(f.control<QPushButton>("TranslateBtn")->text(), QStringLiteral("Translate"));
-    QCOMPARE(f.control<QPushButton>("CancelBtn")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(visible(f.control<QPushButton>("TranslateBtn")->text()), QStringLiteral("Translate"));
+    QCOMPARE(visible(f.control<QPushButton>("CancelBtn")->text()), QStringLiteral("Cancel"));
     f.open();
     f.control<QPushButton>("HelpBtn")->click();
     QCOMPARE(f.help.files, QStringList {QStringLiteral("help.chm")});

@@ -6,6 +6,7 @@
 #include "support/Fakes.h"
 #include "support/Maker.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -58,6 +59,12 @@ struct Fixture
 };
 
 } // namespace
+
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
 
 class TestAboutForm : public QObject
 {
@@ -122,8 +129,8 @@ void TestAboutForm::textsByLanguage()
     auto* ok = form.findChild<TClrBtn*>(QStringLiteral("OKBtn"));
     auto* ok1 = form.findChild<TClrBtn*>(QStringLiteral("OKBtn1"));
     QVERIFY(mail && home && ok && ok1);
-    QCOMPARE(mail->text(), QStringLiteral("Mail"));
-    QCOMPARE(home->text(), QStringLiteral("Home"));
+    QCOMPARE(visible(mail->text()), QStringLiteral("Mail"));
+    QCOMPARE(visible(home->text()), QStringLiteral("Home"));
     QCOMPARE(QStringList({mail->toolTip(), home->toolTip(), ok->toolTip(), ok1->toolTip()}), texts.mid(2));
     QCOMPARE(form.findChild<QToolButton*>(QStringLiteral("SpeedInfo"))->toolTip(), QStringLiteral("Toon Auteur"));
 

@@ -3,6 +3,7 @@
 #include "support/ClrBtn.h"
 #include "support/DialogDriver.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,12 @@ const QString kLongPrompt = QStringLiteral(
     "en krijgt precies de naam die hier staat, zonder schuine strepen of andere tekens die niet mogen.");
 
 } // namespace
+
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
 
 class TestAskDlg : public QObject
 {
@@ -63,8 +70,8 @@ void TestAskDlg::controls()
     auto* ok = dlg.findChild<TClrBtn*>(QStringLiteral("BtnOK"));
     auto* cancelButton = dlg.findChild<TClrBtn*>(QStringLiteral("BtnCancel"));
     QVERIFY(ok && cancelButton);
-    QCOMPARE(ok->text(), QStringLiteral("OK"));
-    QCOMPARE(cancelButton->text(), cancel);
+    QCOMPARE(visible(ok->text()), QStringLiteral("OK"));
+    QCOMPARE(visible(cancelButton->text()), cancel);
     QVERIFY(!(dlg.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(dlg.palette().color(QPalette::Window), windowColour());
     QCOMPARE(ok->BackColor(), windowColour());

@@ -6,6 +6,7 @@
 #include "support/Fakes.h"
 #include "support/MessageBox.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -124,6 +125,12 @@ QStringList folderNames(const QString& path)
 
 } // namespace
 
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
 class TestBrowseForm : public QObject
 {
     Q_OBJECT
@@ -193,8 +200,8 @@ void TestBrowseForm::controls()
     for (const char* name : {"PanelTop", "LabelHeading", "PanelBoom", "DriveComboBox", "SpeedNew", "Boom1", "Splitter1",
              "FileListBox", "PanelBottom", "PanelDirectory", "LabelCount", "BtnOk", "BtnCancel"})
         QVERIFY2(f.form.findChild<QWidget*>(QString::fromLatin1(name)), name);
-    QCOMPARE(f.form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->text(), cancel);
-    QCOMPARE(f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->text(), QStringLiteral("OK"));
+    QCOMPARE(visible(f.form.findChild<TClrBtn*>(QStringLiteral("BtnCancel"))->text()), cancel);
+    QCOMPARE(visible(f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->text()), QStringLiteral("OK"));
     QCOMPARE(f.form.findChild<TClrBtn*>(QStringLiteral("BtnOk"))->HoverColor(), hoverColour());
     QCOMPARE(f.form.findChild<QToolButton*>(QStringLiteral("SpeedNew"))->toolTip(), hint);
     QCOMPARE(f.form.palette().color(QPalette::Window), windowColour());

@@ -9,6 +9,7 @@
 #include "support/Maker.h"
 #include "update/VersionsForm.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,12 @@ void whenShown(QWidget& window, std::function<void()> step)
 }
 
 } // namespace
+
+// The text as it is seen: a mnemonic's "&" is only an underline.
+static QString visible(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
 
 class TestVersionsForm : public QObject
 {
@@ -137,8 +144,8 @@ void TestVersionsForm::looksAsAtStart()
     QCOMPARE(form.windowTitle(), QStringLiteral("Kalvento - Update"));
     QVERIFY(form.findChild<QTextEdit*>(QStringLiteral("Memo1"))->isReadOnly());
     QVERIFY(gauge()->isHidden());
-    QCOMPARE(button("BtnDownload")->text(), QStringLiteral("Download nu"));
-    QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+    QCOMPARE(visible(button("BtnDownload")->text()), QStringLiteral("Download nu"));
+    QCOMPARE(visible(button("BtnExit")->text()), QStringLiteral("Download later"));
     QCOMPARE(form.palette().color(QPalette::Window), QColor(255, 255, 227));
     for (const char* name : {"BtnDownload", "BtnExit"}) {
         QCOMPARE(button(name)->BackColor(), QColor(255, 255, 227));
@@ -172,10 +179,10 @@ void TestVersionsForm::interactiveAdvised()
     bool checked = false;
     whenShown(form, [&] {
         QCOMPARE(form.memoLines(), lines);
-        QCOMPARE(button("BtnDownload")->text(), download);
+        QCOMPARE(visible(button("BtnDownload")->text()), download);
         QVERIFY(button("BtnDownload")->isVisible());
         QCOMPARE(m_form->focusWidget(), button("BtnDownload"));
-        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+        QCOMPARE(visible(button("BtnExit")->text()), QStringLiteral("Download later"));
         QVERIFY(button("BtnExit")->isVisible());
         QVERIFY(!gauge()->isVisible());
         QCOMPARE(form.pos(), QPoint(200 + (800 - form.width()) / 2, 100 + (601 - form.height()) / 2));
@@ -230,7 +237,7 @@ void TestVersionsForm::interactiveOtherCodes()
     bool checked = false;
     whenShown(form, [&] {
         QCOMPARE(form.memoLines(), lines);
-        QCOMPARE(button("BtnExit")->text(), exit);
+        QCOMPARE(visible(button("BtnExit")->text()), exit);
         QVERIFY(button("BtnExit")->isVisible());
         QVERIFY(!button("BtnDownload")->isVisible());
         QCOMPARE(m_form->focusWidget(), button("BtnExit"));
@@ -265,9 +272,9 @@ void TestVersionsForm::silentCheckShowsOnlyAnUpdate()
         QCOMPARE(form.memoLines(),
             (QStringList {"", "Update is advised", "", "Your current version is version 2.21c",
                 "The latest version is 2.30a", "The Download Name is kalvento230a.exe"}));
-        QCOMPARE(button("BtnDownload")->text(), QStringLiteral("Start Downloading"));
+        QCOMPARE(visible(button("BtnDownload")->text()), QStringLiteral("Start Downloading"));
         QVERIFY(button("BtnDownload")->isVisible());
-        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download Later"));
+        QCOMPARE(visible(button("BtnExit")->text()), QStringLiteral("Download Later"));
         checked = true;
         QTest::keyClick(&form, Qt::Key_Escape);
     });
@@ -313,7 +320,7 @@ void TestVersionsForm::downloadAndInstall()
                         : QStringLiteral("The downloaded file does not match its published checksum.")};
             QCOMPARE(form.memoLines(), refused);
             QVERIFY(button("BtnDownload")->isVisible());
-            QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+            QCOMPARE(visible(button("BtnExit")->text()), QStringLiteral("Download later"));
             save(QStringLiteral("refused.png"));
             checked = true;
             form.close();
@@ -324,7 +331,7 @@ void TestVersionsForm::downloadAndInstall()
                                        : QStringList {"", "kalvento230a.exe has been succesfully downloaded",
                                            "Click \"Install\" to install the progam"};
         QCOMPARE(form.memoLines(), done);
-        QCOMPARE(button("BtnExit")->text(), dutch ? QStringLiteral("Installeer") : QStringLiteral("Install"));
+        QCOMPARE(visible(button("BtnExit")->text()), dutch ? QStringLiteral("Installeer") : QStringLiteral("Install"));
         QVERIFY(!button("BtnDownload")->isVisible());
         QCOMPARE(m_form->focusWidget(), button("BtnExit"));
         save(QStringLiteral("downloaded.png"));
@@ -370,7 +377,7 @@ void TestVersionsForm::failedDownloadChangesNothing()
             + QStringList {QString(), QStringLiteral("The download failed."),
                 QStringLiteral("The file was not downloaded correctly.")};
         QCOMPARE(form.memoLines(), failed);
-        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Download later"));
+        QCOMPARE(visible(button("BtnExit")->text()), QStringLiteral("Download later"));
         QVERIFY(button("BtnDownload")->isVisible());
         QVERIFY(!form.check().downloaded());
         checked = true;
@@ -495,7 +502,7 @@ void TestVersionsForm::closeAfterOtherCheckDoesNotInstall()
     m_server->serve("versions.dat", listWith(programLine("kalvento221.exe", "c", 3)));
     bool checked = false;
     whenShown(form, [&] {
-        QCOMPARE(button("BtnExit")->text(), QStringLiteral("Close Window"));
+        QCOMPARE(visible(button("BtnExit")->text()), QStringLiteral("Close Window"));
         checked = true;
         QTest::mouseClick(button("BtnExit"), Qt::LeftButton);
     });
@@ -535,7 +542,7 @@ void TestVersionsForm::packagedProgramOnlyReportsTheUpdate()
     whenShown(form, [&] {
         QCOMPARE(form.memoLines(), lines);
         QVERIFY(!button("BtnDownload")->isVisible());
-        QCOMPARE(button("BtnExit")->text(), exit);
+        QCOMPARE(visible(button("BtnExit")->text()), exit);
         QCOMPARE(m_form->focusWidget(), button("BtnExit"));
         save(dutch ? QStringLiteral("packaged-nl.png") : QStringLiteral("packaged-en.png"));
         // Not even a direct call downloads or installs.
