@@ -1,6 +1,8 @@
 // Large print on a small screen: at one and a half times the font every window fits a 1280x800 screen.
 #include "app/AlertMemo.h"
 #include "app/MainForm.h"
+#include "backup/LeesBackupForm.h"
+#include "backup/SchrijfBackupForm.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -17,6 +19,7 @@
 #include "support/ProgramFont.h"
 #include "support/Records.h"
 #include "support/TestSupport.h"
+#include "update/VersionsForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +84,9 @@ struct Windows
     RecordingHelp help;
     FakeSoundPlayer sound;
     NoShell shell;
+    FakePing ping;
+    FakeProcessList processes;
+    QList<Notice> notices;
     QString programFolder;
     bool written = false;
 };
@@ -181,6 +187,21 @@ void TestLargePrint::everyWindowFits()
     fits(ask, "ask");
     TBrowseForm browse(w.language, w.store);
     fits(browse, "browse");
+
+    const BackupContext backupContext {
+        w.language, w.store, w.settings, w.clock, [&browse] { return &browse; }, recordNotices(w.notices),
+        nullptr, &w.help, QStringLiteral("help.chm")};
+    TSchrijfBackupForm backup(backupContext, &main);
+    fits(backup, "backup");
+    TLeesBackupForm restore(backupContext, &main);
+    fits(restore, "restore");
+    QVERIFY(w.notices.isEmpty());
+
+    const bool nl = w.language == Language::Dutch;
+    TVersionsForm update(TVersionsForm::Context {w.store, w.ping, w.processes, w.language,
+        nl ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c"), w.programFolder,
+        w.dir.filePath("downloads/"), [] {}, &w.help, QStringLiteral("help.chm"), true});
+    fits(update, "update");
 }
 
 int main(int argc, char** argv)
