@@ -1,4 +1,5 @@
 // Large print on a small screen: at one and a half times the font every window fits a 1280x800 screen.
+// From the review window on, each also gives every shown button and group box an Alt-letter of its own.
 #include "app/AlertMemo.h"
 #include "app/MainForm.h"
 #include "backup/LeesBackupForm.h"
@@ -24,7 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +153,27 @@ void TestLargePrint::everyWindowFits()
         window.hide();
     };
 
+    // Every shown push button and group box can be reached with Alt and a letter of its own.
+    const auto mnemonics = [](const QWidget& window, const char* name) {
+        QStringList texts;
+        for (const QGroupBox* g : window.findChildren<QGroupBox*>())
+            if (g->isVisibleTo(&window))
+                texts << g->title();
+        for (const QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->isVisibleTo(&window))
+                texts << b->text();
+        QVERIFY2(!texts.isEmpty(), name);
+        QSet<QChar> letters;
+        for (const QString& text : std::as_const(texts)) {
+            const QString where = QStringLiteral("%1: %2").arg(QLatin1String(name), text);
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            QVERIFY2(at >= 0 && at + 1 < text.size() && text.count(QLatin1Char('&')) == 1, qPrintable(where));
+            const QChar letter = text.at(at + 1).toLower();
+            QVERIFY2(letter.isLetter() && !letters.contains(letter), qPrintable(where));
+            letters.insert(letter);
+        }
+    };
+
     AlertMemo* alertBox = new AlertMemo;
     AlertSession mainSession {{w.list, w.phrases, w.settings, w.store, w.clock, w.dates, w.language, *alertBox}};
     TMainForm::Core core {mainSession, *alertBox, w.settings, w.store, w.clock, w.dates, w.language, w.help, w.sound,
@@ -171,30 +196,38 @@ void TestLargePrint::everyWindowFits()
     fits(prop, "properties");
     TPrintForm print(w.language, w.list, w.settings, w.dates, w.clock);
     fits(print, "print");
+    mnemonics(print, "print");
     TEditForm edit(w.language, w.list, w.settings, w.session, w.session.dateText(), prop, print, w.help,
         QStringLiteral("help.chm"));
     fits(edit, "edit");
 
     TTranslateForm translate(w.language, w.phrases, w.help, QStringLiteral("help.chm"));
     fits(translate, "translate");
+    mnemonics(translate, "translate");
     TWordOrderForm words(
         w.language, w.phrases, w.session.builder(), w.clock, w.help, QStringLiteral("help.chm"), translate);
     fits(words, "wordorder");
+    mnemonics(words, "wordorder");
 
     TAboutForm about(w.language, QStringLiteral("version 2.21c"), w.store, w.shell, {});
     fits(about, "about");
+    mnemonics(about, "about");
     TAskDlg ask(w.language);
     fits(ask, "ask");
+    mnemonics(ask, "ask");
     TBrowseForm browse(w.language, w.store);
     fits(browse, "browse");
+    mnemonics(browse, "browse");
 
     const BackupContext backupContext {
         w.language, w.store, w.settings, w.clock, [&browse] { return &browse; }, recordNotices(w.notices),
         nullptr, &w.help, QStringLiteral("help.chm")};
     TSchrijfBackupForm backup(backupContext, &main);
     fits(backup, "backup");
+    mnemonics(backup, "backup");
     TLeesBackupForm restore(backupContext, &main);
     fits(restore, "restore");
+    mnemonics(restore, "restore");
     QVERIFY(w.notices.isEmpty());
 
     const bool nl = w.language == Language::Dutch;
@@ -202,6 +235,7 @@ void TestLargePrint::everyWindowFits()
         nl ? QStringLiteral("versie 2.21c") : QStringLiteral("version 2.21c"), w.programFolder,
         w.dir.filePath("downloads/"), [] {}, &w.help, QStringLiteral("help.chm"), true});
     fits(update, "update");
+    mnemonics(update, "update");
 }
 
 int main(int argc, char** argv)
