@@ -14,13 +14,13 @@
 #include "support/Records.h"
 #include "support/TestSupport.h"
 
-#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>

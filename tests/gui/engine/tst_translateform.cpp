@@ -3,11 +3,11 @@
 #include "engine/TranslateForm.h"
 #include "support/Fakes.h"
 
-#include <QRegularExpression>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 

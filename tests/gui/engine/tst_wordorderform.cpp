@@ -7,12 +7,12 @@
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 
-#include <QRegularExpression>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 

@@ -6,11 +6,11 @@
 #include "support/Fakes.h"
 #include "support/Maker.h"
 
-#include <QRegularExpression>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>

@@ -3,10 +3,10 @@
 #include "support/ClrBtn.h"
 #include "support/DialogDriver.h"
 
-#include <QRegularExpression>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>

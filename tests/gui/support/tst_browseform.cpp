@@ -6,13 +6,13 @@
 #include "support/Fakes.h"
 #include "support/MessageBox.h"
 
-#include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>

@@ -9,11 +9,11 @@
 #include "support/Maker.h"
 #include "update/VersionsForm.h"
 
-#include <QRegularExpression>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
