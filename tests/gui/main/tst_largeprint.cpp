@@ -219,9 +219,8 @@ void TestLargePrint::everyWindowFits()
     fits(browse, "browse");
     mnemonics(browse, "browse");
 
-    const BackupContext backupContext {
-        w.language, w.store, w.settings, w.clock, [&browse] { return &browse; }, recordNotices(w.notices),
-        nullptr, &w.help, QStringLiteral("help.chm")};
+    const BackupContext backupContext {w.language, w.store, w.settings, w.clock, [&browse] { return &browse; },
+        recordNotices(w.notices), nullptr, &w.help, QStringLiteral("help.chm")};
     TSchrijfBackupForm backup(backupContext, &main);
     fits(backup, "backup");
     mnemonics(backup, "backup");
