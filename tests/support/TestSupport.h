@@ -19,6 +19,8 @@ LocaleDates dutchDates(const QString& shortPattern = QStringLiteral("d-M-yyyy"))
 QString dataPath(const QString& name);
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
+// A caption as it is seen: a mnemonic's "&" is only an underline ("&&" stays one "&").
+QString visible(QString text);
 
 // Sets (or with set false removes) an environment variable while it lives, then puts back what was there.
 class ScopedEnv

@@ -92,11 +92,7 @@ QString tempPathWithoutDot(const QTemporaryDir& dir)
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestPrintForm : public QObject
 {

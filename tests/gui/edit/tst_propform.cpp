@@ -102,11 +102,7 @@ struct Fixture
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestPropForm : public QObject
 {

@@ -2,6 +2,7 @@
 #include "engine/PhraseFile.h"
 #include "engine/TranslateForm.h"
 #include "support/Fakes.h"
+#include "support/TestSupport.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -71,11 +72,7 @@ const Row kRows[] = {
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestTranslateForm : public QObject
 {

@@ -99,11 +99,7 @@ const QColor kGreen(0, 128, 0);
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestWordOrderForm : public QObject
 {

@@ -97,11 +97,7 @@ struct Fixture
     std::unique_ptr<TOptionsForm> form;
 };
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 QString captionOf(QWidget* w)
 {

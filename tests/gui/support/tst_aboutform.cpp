@@ -5,6 +5,7 @@
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
 #include "support/Maker.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -60,11 +61,7 @@ struct Fixture
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestAboutForm : public QObject
 {

@@ -2,6 +2,7 @@
 #include "support/AskDlg.h"
 #include "support/ClrBtn.h"
 #include "support/DialogDriver.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,11 +31,7 @@ const QString kLongPrompt = QStringLiteral(
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestAskDlg : public QObject
 {

@@ -5,6 +5,7 @@
 #include "support/ClrBtn.h"
 #include "support/Fakes.h"
 #include "support/MessageBox.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,11 +126,7 @@ QStringList folderNames(const QString& path)
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestBrowseForm : public QObject
 {

@@ -7,6 +7,7 @@
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
 #include "support/Maker.h"
+#include "support/TestSupport.h"
 #include "update/VersionsForm.h"
 
 #include <QApplication>
@@ -43,11 +44,7 @@ void whenShown(QWidget& window, std::function<void()> step)
 
 } // namespace
 
-// The text as it is seen: a mnemonic's "&" is only an underline.
-static QString visible(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-}
+using TestSupport::visible;
 
 class TestVersionsForm : public QObject
 {
