@@ -1,5 +1,6 @@
 #include "app/AlertMemo.h"
 
+#include "platform/ColourRef.h"
 #include "support/ClrBtn.h"
 #include "support/Contrast.h"
 
@@ -262,11 +263,11 @@ QString AlertMemo::lineMeaning(int line) const
     if (line < 0 || line >= alertLineCount())
         return {};
     switch (m_lines[std::size_t(line)].colour) {
-    case 0xFF0000:
+    case TimingColour::Past:
         return m_pastText;
-    case 0x0000FF:
+    case TimingColour::Today:
         return m_todayText;
-    case 0x008000:
+    case TimingColour::Coming:
         return m_comingText;
     default:
         return m_ownText;

@@ -9,13 +9,12 @@
 #include "platform/UserError.h"
 #include "product/Product.h"
 #include "support/MessageBox.h"
+#include "support/QtTranslations.h"
 #include "support/SystemFacts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 
@@ -43,20 +42,6 @@ const char* const kUsage = R"(Usage: kalvento [a] [--quit-after-paint]
   --quit-after-paint  end right after the alerts are painted (for benchmarks)
   --help, --version
 )";
-
-void loadQtTranslations(QApplication& app, Language language)
-{
-    if (language != Language::Dutch)
-        return;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_nl", "qt_nl"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QLatin1String(name), folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-}
 
 } // namespace
 

@@ -374,11 +374,11 @@ private:
     static const char* timingEscape(quint32 colour)
     {
         switch (colour) {
-        case 0xFF0000:
+        case TimingColour::Past:
             return "\x1b[34m";
-        case 0x0000FF:
+        case TimingColour::Today:
             return "\x1b[31m";
-        case 0x008000:
+        case TimingColour::Coming:
             return "\x1b[32m";
         default:
             return nullptr;

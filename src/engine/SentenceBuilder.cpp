@@ -2,6 +2,7 @@
 #include "engine/SentenceBuilder.h"
 
 #include "model/DateText.h"
+#include "platform/ColourRef.h"
 #include "platform/Win1252.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr quint32 kPastColour = 0xFF0000; // blue
-constexpr quint32 kTodayColour = 0x0000FF; // red
-constexpr quint32 kComingColour = 0x008000; // green
 constexpr qsizetype kSentenceStart = 10;
 constexpr qsizetype kMaxShown = 255;
 
@@ -95,7 +93,7 @@ char* copyShort(char* d, const char* s, size_t n)
 
 quint32 fixedColourOf(int offset)
 {
-    return offset < 0 ? kPastColour : offset == 0 ? kTodayColour : kComingColour;
+    return offset < 0 ? TimingColour::Past : offset == 0 ? TimingColour::Today : TimingColour::Coming;
 }
 
 constexpr std::array<qint8, 256> kHexValue = [] {

@@ -6,29 +6,10 @@
 #include "platform/InputLines.h"
 #include "platform/Process.h"
 #include "product/Product.h"
+#include "support/QtTranslations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdio>
-
-namespace {
-
-void loadQtTranslations(QApplication& app, Language language)
-{
-    if (language != Language::Dutch)
-        return;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_nl", "qt_nl"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QLatin1String(name), folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -21,3 +21,10 @@ constexpr quint32 colourRef(quint32 red, quint32 green, quint32 blue)
 {
     return red | green << 8 | blue << 16;
 }
+
+// The colours of an event's day where the list does not show alerts in their own colours.
+namespace TimingColour {
+inline constexpr quint32 Past = colourRef(0, 0, 255); // blue
+inline constexpr quint32 Today = colourRef(255, 0, 0); // red
+inline constexpr quint32 Coming = colourRef(0, 128, 0); // green
+} // namespace TimingColour

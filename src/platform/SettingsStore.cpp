@@ -39,8 +39,10 @@ IniSettingsStore::IniSettingsStore(const QString& iniPath)
 {
     // QSettings would wait on a FIFO and read a device without end.
     constexpr qint64 kCap = 4 << 20;
-    QByteArray ignored;
-    const RegularFile::Result check = RegularFile::read(iniPath, kCap, ignored);
+    // Checked, not read: QSettings reads it.
+    QFile checked;
+    const RegularFile::Result check = RegularFile::open(iniPath, kCap, checked);
+    checked.close();
     if (check == RegularFile::Result::NotRegular || check == RegularFile::Result::TooLarge)
         m_refusedPath = iniPath;
     else

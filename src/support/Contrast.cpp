@@ -1,5 +1,7 @@
 #include "support/Contrast.h"
 
+#include "platform/ColourRef.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,13 +50,13 @@ QColor shownLineColour(const QColor& colour, const QColor& background)
 {
     if (!isDark(background))
         return colour;
-    const QRgb rgb = colour.rgb() & 0xFFFFFF;
+    const quint32 ref = colourRef(quint32(colour.red()), quint32(colour.green()), quint32(colour.blue()));
     QColor shade;
-    if (rgb == 0x0000FF)
+    if (ref == TimingColour::Past)
         shade = QColor(0x80, 0xA8, 0xFF);
-    else if (rgb == 0xFF0000)
+    else if (ref == TimingColour::Today)
         shade = QColor(0xFF, 0x80, 0x80);
-    else if (rgb == 0x008000)
+    else if (ref == TimingColour::Coming)
         shade = QColor(0x5C, 0xD0, 0x5C);
     else
         return colour;

@@ -6,6 +6,7 @@
 #include "model/DataFile.h"
 #include "model/DateText.h"
 #include "platform/SystemInfo.h"
+#include "support/QtTranslations.h"
 #include "support/SystemFacts.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
@@ -24,7 +24,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
 #include <functional>
 
 namespace {
@@ -114,20 +113,6 @@ bool writeAlertFile(const QString& path, Language language, QDate today)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     return DataFile::write(buffer, list, DateText(dates, language), 30) && writeFile(path, buffer.data());
-}
-
-void loadQtTranslations(QApplication& app, Language language)
-{
-    if (language != Language::Dutch)
-        return;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_nl", "qt_nl"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QLatin1String(name), folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
 }
 
 bool save(QWidget& window, const QString& path)
