@@ -759,7 +759,7 @@ void TestCli::realProgram()
         "[Defaults]\nFileName=Kal\\nvento.dat\nDaysAfter=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), data("odd"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KALVENTO_CLI_PATH), {"due"});
+    p.start(QStringLiteral(KALVENTO_CLI_PATH), {"due", "--now", "2026-12-07"});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitCode(), 1);
     const QByteArray err = p.readAllStandardError();

@@ -151,7 +151,8 @@ void TestRegularFile::settingsOfWhatIsNoFile()
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(KALVENTO_CLI_PATH), {QStringLiteral("due")});
+    cli.start(QStringLiteral(KALVENTO_CLI_PATH),
+        {QStringLiteral("due"), QStringLiteral("--now"), QStringLiteral("2026-12-07")});
     QVERIFY(cli.waitForFinished(5000));
     QCOMPARE(cli.exitCode(), 1);
     QVERIFY2(cli.readAllStandardError().startsWith("kalvento-cli: cannot find the data file "), "");
