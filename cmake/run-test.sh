@@ -19,5 +19,7 @@ for folder in tmp runtime config data home; do
 done
 # The cache and state folders follow HOME.
 unset XDG_CACHE_HOME XDG_STATE_HOME
+# Nothing reaches the user's desktop session: a test that needs a bus starts its own.
+unset DBUS_SESSION_BUS_ADDRESS
 TMPDIR="$root/tmp" XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" \
     HOME="$root/home" KALVENTO_TEST_SHARED_TMPDIR="$shared" "$@"

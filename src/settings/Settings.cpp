@@ -33,6 +33,9 @@ template <typename S, typename Visit> void forEachStored(S& s, Visit&& visit)
     visit(TimerOn, s.timerOn);
     visit(Duration, s.duration);
     visit(AutoUpdate, s.autoUpdate);
+    visit(NotificationsOn, s.notificationsOn);
+    visit(ShowMissed, s.showMissed);
+    visit(LastShown, s.lastShown);
 }
 
 // The text reader takes text values only; the tolerant one also takes integer values. Either way
@@ -138,6 +141,18 @@ bool StoreFileName(SettingsStore& store, const QString& fileName)
     const Writer write(store);
     write(SettingKeys::FileName, fileName);
     return store.sync();
+}
+
+bool StoreLastShown(SettingsStore& store, const QDate& day)
+{
+    const Writer write(store);
+    write(SettingKeys::LastShown, day.toString(Qt::ISODate));
+    return store.sync();
+}
+
+QDate lastShownDay(const Settings& settings)
+{
+    return QDate::fromString(settings.lastShown.trimmed(), Qt::ISODate);
 }
 
 QString settingsWriteError(const SettingsStore& store)

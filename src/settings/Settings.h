@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "product/Product.h"
 
+#include <QDate>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -71,6 +72,12 @@ inline constexpr BoolSetting TimerOn {"Timer On", false};
 inline constexpr IntSetting Duration {"Duration", 60, 10, 99};
 // Off by default where updates come from the package manager.
 inline constexpr BoolSetting AutoUpdate {"AutoUpdate", Product::kSelfUpdate};
+// A desktop notification for the alerts due today.
+inline constexpr BoolSetting NotificationsOn {"Notifications On", true};
+// At start, the past alerts of the days since the window last showed them, up to 100 days back.
+inline constexpr BoolSetting ShowMissed {"Show missed alerts", true};
+// The day of the window's last start run, yyyy-MM-dd; empty before the first.
+inline constexpr TextSetting LastShown {"Last Shown"};
 
 template <size_t N> constexpr std::array<int, N> defaultsOf(const std::array<IntSetting, N>& keys)
 {
@@ -105,6 +112,9 @@ struct Settings
     bool timerOn = SettingKeys::TimerOn.defaultValue;
     int duration = SettingKeys::Duration.defaultValue;
     bool autoUpdate = SettingKeys::AutoUpdate.defaultValue;
+    bool notificationsOn = SettingKeys::NotificationsOn.defaultValue;
+    bool showMissed = SettingKeys::ShowMissed.defaultValue;
+    QString lastShown;
 
     // Process-wide values the apply step keeps.
     QString folderAtLoad;
@@ -119,6 +129,9 @@ Settings LoadSettings(const SettingsStore& store, Language language, const std::
 // Both return false when the store could not write the values; settingsWriteError() tells the user.
 bool StoreSettings(SettingsStore& store, const Settings& settings);
 bool StoreFileName(SettingsStore& store, const QString& fileName);
+// "Last Shown" alone, as the start run records it.
+bool StoreLastShown(SettingsStore& store, const QDate& day);
+QDate lastShownDay(const Settings& settings);
 // "Unable to write to " + the store's file.
 QString settingsWriteError(const SettingsStore& store);
 // The text a value is stored as.

@@ -227,6 +227,8 @@ void TestSettings::iniFileText()
     s.soundOn = false;
     s.duration = 45;
     s.autoUpdate = true;
+    s.notificationsOn = false;
+    s.lastShown = QStringLiteral("2026-12-24");
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("Kalvento.ini"));
     {
@@ -247,13 +249,16 @@ void TestSettings::iniFileText()
                    "EditTop=100\n"
                    "FileName=KalventoE.dat\n"
                    "Height=400\n"
+                   "Last%20Shown=2026-12-24\n"
                    "Left=200\n"
+                   "Notifications%20On=0\n"
                    "Number%20of%20Days=30\n"
                    "Number%20of%20Days%20After=3\n"
                    "OptionsLeft=200\n"
                    "OptionsTop=100\n"
                    "Path%20for%20files=/data/my alerts/\n"
                    "Short%20Date=1\n"
+                   "Show%20missed%20alerts=1\n"
                    "Sound%20On=0\n"
                    "Startup%20On=0\n"
                    "Timer%20On=1\n"
