@@ -61,6 +61,8 @@ OptionsApplied ApplyOptions(Settings& s, const OptionsToApply& o)
     s.timerOn = o.timerOn;
     s.autoUpdate = o.autoUpdate;
     s.soundOn = o.soundOn;
+    s.notificationsOn = o.notificationsOn;
+    s.showMissed = o.showMissed;
     s.shortDate = o.shortDate;
     s.daysAfter = o.daysAfter;
     s.daysAhead = o.daysAhead;

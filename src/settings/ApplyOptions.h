@@ -19,6 +19,8 @@ struct OptionsToApply
     bool startupOn = SettingKeys::StartupOn.defaultValue;
     bool copyFiles = SettingKeys::CopyOn.defaultValue;
     bool soundOn = SettingKeys::SoundOn.defaultValue;
+    bool notificationsOn = SettingKeys::NotificationsOn.defaultValue;
+    bool showMissed = SettingKeys::ShowMissed.defaultValue;
     bool shortDate = SettingKeys::ShortDate.defaultValue;
     bool timerOn = SettingKeys::TimerOn.defaultValue;
     bool autoUpdate = SettingKeys::AutoUpdate.defaultValue;

@@ -161,6 +161,10 @@ void TOptionsForm::createControls()
     m_soundGroup = named<QGroupBox>(this, "SoundBox");
     m_soundCheck = named<QCheckBox>(m_soundGroup, "SoundCheck");
 
+    m_notifyGroup = named<QGroupBox>(this, "NotifyBox");
+    m_notifyCheck = named<QCheckBox>(m_notifyGroup, "NotifyCheck");
+    m_missedCheck = named<QCheckBox>(m_notifyGroup, "MissedCheck");
+
     m_btnOk = named<TClrBtn>(this, "BtnOk");
     m_btnOk->setDefault(true);
     m_btnCancel = named<TClrBtn>(this, "BtnCancel");
@@ -170,7 +174,7 @@ void TOptionsForm::createControls()
 
     const QList<QWidget*> order {m_startupCheck, m_folderEdit, m_btnBrowse, m_copyCheck, m_daysAfterSpin,
         m_daysAheadSpin, m_shortDateRadio, m_longDateRadio, m_timerOnCheck, m_durationSpin, m_updateCheck, m_btnCheck,
-        m_soundCheck, m_btnOk, m_btnCancel, m_btnHelp};
+        m_soundCheck, m_notifyCheck, m_missedCheck, m_btnOk, m_btnCancel, m_btnHelp};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -218,6 +222,9 @@ void TOptionsForm::setTexts()
     m_btnCheck->setText(pick(l, "Check &nu", "Chec&k Now"));
     m_soundGroup->setTitle(pick(l, " &Geluid ", " Sou&nd "));
     m_soundCheck->setText(pick(l, "Geluid Aan", "Sound On"));
+    m_notifyGroup->setTitle(pick(l, " &Meldingen ", " Not&ifications "));
+    m_notifyCheck->setText(pick(l, "Meldingen Aan", "Notifications On"));
+    m_missedCheck->setText(pick(l, "Gemiste waarschuwingen tonen", "Show missed alerts"));
     m_btnOk->setText(QStringLiteral("&Ok"));
     m_btnOk->setToolTip(pick(l, "Accepteer de wijzigingen", "Accept the changes"));
     m_btnCancel->setText(pick(l, "&Annuleren", "&Cancel"));
@@ -248,7 +255,7 @@ void TOptionsForm::layOut()
         spinWidth + kRowGap + m_durationLabel->sizeHint().width(), m_shortDateRadio->sizeHint().width(),
         m_longDateRadio->sizeHint().width(), m_timerOnCheck->sizeHint().width(),
         m_updateCheck->sizeHint().width() + kRowGap + buttonWidth, m_soundCheck->sizeHint().width(),
-        220 + kRowGap + buttonWidth, 3 * buttonWidth + 2 * kRowGap - 2 * kInnerLeft});
+        m_notifyCheck->sizeHint().width(), m_missedCheck->sizeHint().width(), 220 + kRowGap + buttonWidth, 3 * buttonWidth + 2 * kRowGap - 2 * kInnerLeft});
     const int width = std::max(kMinGroupWidth, widest + 2 * kInnerLeft);
     const int inner = width - 2 * kInnerLeft;
 
@@ -300,6 +307,12 @@ void TOptionsForm::layOut()
     {
         GroupRows g(m_soundGroup, top, width, rowHeight);
         g.place(m_soundCheck, kInnerLeft, g.nextRow(), inner);
+        top = g.finish() + kGroupGap;
+    }
+    {
+        GroupRows g(m_notifyGroup, top, width, rowHeight);
+        g.place(m_notifyCheck, kInnerLeft, g.nextRow(), inner);
+        g.place(m_missedCheck, kInnerLeft, g.nextRow(), inner);
         top = g.finish() + kMargin;
     }
 
@@ -308,10 +321,10 @@ void TOptionsForm::layOut()
     const int frame = std::max(40, 2 * QFontMetrics(QApplication::font()).height());
     if (top + buttonHeight + kMargin + frame > screen()->availableGeometry().height()) {
         const int shift = m_timerGroup->y() - kMargin;
-        for (QGroupBox* group : {m_timerGroup, m_updateGroup, m_soundGroup})
+        for (QGroupBox* group : {m_timerGroup, m_updateGroup, m_soundGroup, m_notifyGroup})
             group->move(right + kMargin, group->y() - shift);
-        top = std::max(m_dateFormatGroup->geometry().bottom(), m_soundGroup->geometry().bottom()) + 1 + kMargin;
-        right = m_soundGroup->x() + width;
+        top = std::max(m_dateFormatGroup->geometry().bottom(), m_notifyGroup->geometry().bottom()) + 1 + kMargin;
+        right = m_notifyGroup->x() + width;
     }
     m_btnHelp->setGeometry(right - buttonWidth, top, buttonWidth, buttonHeight);
     m_btnCancel->setGeometry(m_btnHelp->x() - kRowGap - buttonWidth, top, buttonWidth, buttonHeight);
@@ -383,6 +396,8 @@ void TOptionsForm::LoadSettings()
         s.timerOn = loaded.timerOn;
         s.duration = loaded.duration;
         s.autoUpdate = loaded.autoUpdate;
+        s.notificationsOn = loaded.notificationsOn;
+        s.showMissed = loaded.showMissed;
     }
 
     m_folderEdit->setText(s.dataFolder);
@@ -396,6 +411,8 @@ void TOptionsForm::LoadSettings()
     m_durationSpin->setValue(s.duration);
     m_durationSpin->setEnabled(m_timerOnCheck->isChecked());
     m_updateCheck->setChecked(s.autoUpdate);
+    m_notifyCheck->setChecked(s.notificationsOn);
+    m_missedCheck->setChecked(s.showMissed);
 
     if (!m_loadedOnce) {
         move(s.optionsLeft, s.optionsTop);
@@ -411,6 +428,8 @@ void TOptionsForm::ApplySettings()
     options.timerOn = m_timerOnCheck->isChecked();
     options.autoUpdate = m_updateCheck->isChecked();
     options.soundOn = m_soundCheck->isChecked();
+    options.notificationsOn = m_notifyCheck->isChecked();
+    options.showMissed = m_missedCheck->isChecked();
     options.shortDate = m_shortDateRadio->isChecked();
     options.daysAfter = m_daysAfterSpin->value();
     options.daysAhead = m_daysAheadSpin->value();

@@ -147,6 +147,9 @@ private:
     TClrBtn* m_btnCheck = nullptr;
     QGroupBox* m_soundGroup = nullptr;
     QCheckBox* m_soundCheck = nullptr;
+    QGroupBox* m_notifyGroup = nullptr;
+    QCheckBox* m_notifyCheck = nullptr;
+    QCheckBox* m_missedCheck = nullptr;
     TClrBtn* m_btnOk = nullptr;
     TClrBtn* m_btnCancel = nullptr;
     TClrBtn* m_btnHelp = nullptr;

@@ -218,6 +218,9 @@ void TestOptionsForm::captions_data()
     row("BtnCheck", "Check nu", "Check Now");
     row("SoundBox", " Geluid ", " Sound ");
     row("SoundCheck", "Geluid Aan", "Sound On");
+    row("NotifyBox", " Meldingen ", " Notifications ");
+    row("NotifyCheck", "Meldingen Aan", "Notifications On");
+    row("MissedCheck", "Gemiste waarschuwingen tonen", "Show missed alerts");
     row("BtnOk", "Ok", "Ok", "Accepteer de wijzigingen", "Accept the changes");
     row("BtnCancel", "Annuleren", "Cancel", "Negeer de wijzigingen", "Innore the changes");
     row("BtnHelp", "Help", "Help", "Raadpleeg de helppagina's", "Read the Help pages");
@@ -251,7 +254,7 @@ void TestOptionsForm::mnemonicsOnButtonsAndGroups()
             texts << g->title();
         for (const TClrBtn* b : form.findChildren<TClrBtn*>())
             texts << b->text();
-        QCOMPARE(texts.size(), 12);
+        QCOMPARE(texts.size(), 13);
         QSet<QChar> letters;
         for (const QString& text : std::as_const(texts)) {
             const qsizetype at = text.indexOf(QLatin1Char('&'));
@@ -311,6 +314,8 @@ void TestOptionsForm::firstStartGivesDefaults()
     QVERIFY(!f.check("TimerOnCheck")->isChecked());
     QVERIFY(!f.spin("DurationSpin")->isEnabled());
     QVERIFY(f.check("SoundCheck")->isChecked());
+    QVERIFY(f.check("NotifyCheck")->isChecked());
+    QVERIFY(f.check("MissedCheck")->isChecked());
     QVERIFY(f.control<QRadioButton>("RadioShort")->isChecked());
     QVERIFY(!f.control<QRadioButton>("RadioLong")->isChecked());
     QCOMPARE(f.check("UpdateCheck")->isChecked(), Product::kSelfUpdate);
@@ -387,6 +392,8 @@ void TestOptionsForm::okStoresEveryValue()
     f.check("TimerOnCheck")->setChecked(true);
     f.spin("DurationSpin")->setValue(45);
     f.check("UpdateCheck")->setChecked(false);
+    f.check("NotifyCheck")->setChecked(false);
+    f.check("MissedCheck")->setChecked(false);
     f.settings.top = 11;
     f.settings.left = 22;
     f.settings.height = 333;
@@ -402,7 +409,8 @@ void TestOptionsForm::okStoresEveryValue()
         {"Width", "444"}, {"EditTop", "100"}, {"EditLeft", "200"}, {"EditCol0Width", "118"}, {"EditCol4Width", "60"},
         {"OptionsTop", "30"}, {"OptionsLeft", "120"}, {"Path for files", moved}, {"FileName", "KalventoE.dat"},
         {"Startup On", "1"}, {"Copy On", "1"}, {"Sound On", "0"}, {"Number of Days After", "7"},
-        {"Number of Days", "14"}, {"Short Date", "0"}, {"Timer On", "1"}, {"Duration", "45"}, {"AutoUpdate", "0"}};
+        {"Number of Days", "14"}, {"Short Date", "0"}, {"Timer On", "1"}, {"Duration", "45"}, {"AutoUpdate", "0"},
+        {"Notifications On", "0"}, {"Show missed alerts", "0"}};
     for (const auto& [name, text] : expected) {
         QCOMPARE(f.store.kind(QString::fromLatin1(name)), SettingsStore::Kind::Text);
         QCOMPARE(f.stored(name), text);
@@ -412,6 +420,7 @@ void TestOptionsForm::okStoresEveryValue()
     QCOMPARE(s.dataFolder, moved);
     QCOMPARE(s.folderAtLoad, moved);
     QVERIFY(s.startupOn && s.copyOn && !s.soundOn && !s.shortDate && s.timerOn && !s.autoUpdate);
+    QVERIFY(!s.notificationsOn && !s.showMissed);
     QCOMPARE(s.daysAfter, 7);
     QCOMPARE(s.daysAhead, 14);
     QCOMPARE(s.previousDaysAhead, 14);
@@ -452,6 +461,7 @@ void TestOptionsForm::cancelRestoresStore()
     QCOMPARE(f.settings.duration, 80);
     f.pathEdit()->setText(f.folder(QStringLiteral("elsewhere")));
     f.check("SoundCheck")->setChecked(false);
+    f.check("MissedCheck")->setChecked(false);
     // The main window moved meanwhile; it must not jump back.
     f.settings.top = 321;
     f.settings.width = 654;
@@ -471,6 +481,7 @@ void TestOptionsForm::cancelRestoresStore()
     QCOMPARE(f.spin("DaysAheadSpin")->value(), 25);
     QCOMPARE(f.spin("DurationSpin")->value(), 30);
     QVERIFY(f.check("SoundCheck")->isChecked());
+    QVERIFY(f.check("MissedCheck")->isChecked());
     QCOMPARE(f.pathEdit()->text(), stored);
     const Settings& s = f.settings;
     QCOMPARE(s.daysAfter, 2);
