@@ -35,6 +35,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -205,6 +207,14 @@ void TMainForm::FormCreate()
     m_updateTimer->setObjectName(QStringLiteral("UpdateTimer"));
     m_updateTimer->setInterval(10000);
     connect(m_updateTimer, &QTimer::timeout, this, &TMainForm::UpdateTimerTimer);
+    m_midnightTimer = new QTimer(this);
+    m_midnightTimer->setObjectName(QStringLiteral("MidnightTimer"));
+    m_midnightTimer->setSingleShot(true);
+    connect(m_midnightTimer, &QTimer::timeout, this, &TMainForm::checkNewDay);
+    m_dayCheckTimer = new QTimer(this);
+    m_dayCheckTimer->setObjectName(QStringLiteral("DayCheckTimer"));
+    m_dayCheckTimer->setInterval(60000);
+    connect(m_dayCheckTimer, &QTimer::timeout, this, &TMainForm::checkNewDay);
 
     // F1 shows the topic of what has the focus; the window's own topic is 1000.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -290,6 +300,9 @@ void TMainForm::startupRun()
     m_gauge->setValue(0);
     layoutWindow();
     UpdateButtons();
+    // The past part of the window reaches back to the day after the one last shown.
+    if (m_core.settings.showMissed)
+        session().setLastShown(lastShownDay(m_core.settings));
     if (!session().dataFileName().isEmpty()) {
         session().load(m_core.settings.dataFolder, session().dataFileName());
         if (session().noAlerts() && m_autoStart) {
@@ -307,6 +320,8 @@ void TMainForm::startupRun()
     if (m_core.settings.autoUpdate)
         m_updateTimer->start();
     m_startupDone = true;
+    m_dayCheckTimer->start();
+    scheduleDayCheck();
     if (m_quitAfterPaint) {
         m_memo->repaint();
         m_endWithoutClosing = true;
@@ -670,14 +685,53 @@ void TMainForm::dueRunFinished(const AlertRunResult& result)
 {
     // The day of the lines, also after midnight.
     refreshDateLabel();
+    const bool newDayRun = std::exchange(m_newDayRun, false);
     if (result.failed)
         return;
+    recordShownDay(m_core.clock.now().date());
     m_memo->setVisible(true);
     // After the alerts are painted: the first sound loads the audio libraries.
     if (result.dueToday && m_core.settings.soundOn)
         QTimer::singleShot(0, this, [this] { m_core.sound.playAsync(fanfareFile(m_core.programFolder)); });
-    if (m_core.settings.timerOn && !m_paused)
+    // A new day shows its lines; the countdown goes on as it was.
+    if (m_core.settings.timerOn && !m_paused && !newDayRun)
         startShutOff();
+}
+
+void TMainForm::recordShownDay(const QDate& day)
+{
+    if (day == m_shownDay)
+        return;
+    m_shownDay = day;
+    m_core.settings.lastShown = day.toString(Qt::ISODate);
+    // At once, so that a run that ends without its closing steps still counts; a failure is told at the end.
+    StoreLastShown(m_core.store, day);
+}
+
+void TMainForm::scheduleDayCheck()
+{
+    const QDateTime now = m_core.clock.now();
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    // A little after, so that the clock surely shows the new day.
+    const qint64 ms = std::clamp<qint64>(now.msecsTo(midnight) + 500, 500, 24 * 3600 * 1000);
+    m_midnightTimer->start(static_cast<int>(ms));
+}
+
+void TMainForm::checkNewDay()
+{
+    scheduleDayCheck();
+    if (!m_startupDone || !m_shownDay.isValid() || !session().isLoaded())
+        return;
+    if (m_core.clock.now().date() == m_shownDay)
+        return;
+    session().startNewDay();
+    session().setLastShown(m_core.settings.showMissed ? m_shownDay : QDate());
+    // A dialog of the window is open: closing it shows the day's lines, as it always does.
+    if (QApplication::activeModalWidget())
+        return;
+    m_newDayRun = true;
+    session().computeDue();
+    m_newDayRun = false;
 }
 
 void TMainForm::setMessageForm(TMessageForm* form)

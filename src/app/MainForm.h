@@ -3,6 +3,7 @@
 
 #include "session/AlertSession.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -112,6 +113,11 @@ public:
     void showHelpTopic(int topic);
     // A second start asked for this window.
     void raiseRequested();
+    // When the day has changed since the lines were shown (midnight, a resume, a clock set forward), shows the
+    // lines of the new day. The timers call it; so may tests that move the clock.
+    void checkNewDay();
+    // The day whose lines are shown; invalid before the start-up run showed any.
+    QDate shownDay() const { return m_shownDay; }
 
     // What the session reports.
     void showTimedNotice(const QString& text, int milliseconds);
@@ -141,6 +147,8 @@ private:
     void SpeedMouseDown(QToolButton* button);
     QToolButton* addSpeedButton(const char* name, const QString& hint, int helpTopic);
     QString dateLabelText() const;
+    void recordShownDay(const QDate& day);
+    void scheduleDayCheck();
     int windowOuterWidth() const;
     bool dutch() const { return m_core.language == Language::Dutch; }
 
@@ -177,6 +185,11 @@ private:
     QMenu* m_backUpPopup = nullptr;
     QTimer* m_timer = nullptr;
     QTimer* m_updateTimer = nullptr;
+    // The next local midnight, and a check every minute for clock jumps and resumes, which it misses.
+    QTimer* m_midnightTimer = nullptr;
+    QTimer* m_dayCheckTimer = nullptr;
+    QDate m_shownDay;
+    bool m_newDayRun = false;
 
     quint16 m_ticks = 0;
     bool m_available[6] = {};

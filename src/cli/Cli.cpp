@@ -42,6 +42,8 @@ const char* const kCommonOptions = R"(Common options (for this run only; the set
 const char* const kDueOptions
     = R"(  --lines                the sorted sentence-buffer lines (order code, colour field, sentence)
   --json                 the due alerts as one JSON array
+  --since YYYY-MM-DD     also the past events of the days after that day, up to 100 days back (as the
+                         window shows them at its first start after that day)
   --color WHEN           colour each sentence: auto (when stdout is a terminal), always or never;
                          auto gives no colour when NO_COLOR is set or TERM is dumb (also --colour)
 )";
@@ -66,7 +68,7 @@ struct CommandHelp
 };
 
 const std::array<CommandHelp, 3> kCommands = {{
-    {"due", "[common] [--lines | --json] [--color auto|always|never]",
+    {"due", "[common] [--since YYYY-MM-DD] [--lines | --json] [--color auto|always|never]",
         "print the alerts that fall due now, one sentence per line", kDueOptions},
     {"list", "[common] [--json]", "print the review of all alerts", kListOptions},
     {"add", "[common] --date TEXT --when CODE --message TEXT [--ahead N] [--colour BBGGRR]",
@@ -158,7 +160,7 @@ public:
         static const QStringList names = {QStringLiteral("data"), QStringLiteral("now"), QStringLiteral("days-after"),
             QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("color"),
             QStringLiteral("date"), QStringLiteral("when"), QStringLiteral("message"), QStringLiteral("ahead"),
-            QStringLiteral("colour")};
+            QStringLiteral("colour"), QStringLiteral("since")};
         return names.contains(n);
     }
     static bool isFlag(const QString& n)
@@ -592,7 +594,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("long-date")};
     // due colours the terminal, add the alert: each takes the other spelling for its own.
     if (command == QLatin1String("due")) {
-        allowed << QStringLiteral("lines") << QStringLiteral("color") << QStringLiteral("json");
+        allowed << QStringLiteral("lines") << QStringLiteral("color") << QStringLiteral("json")
+                << QStringLiteral("since");
         opt.takeSpelling("colour", "color");
     } else if (command == QLatin1String("add")) {
         allowed << QStringLiteral("date") << QStringLiteral("when") << QStringLiteral("message")
@@ -641,6 +644,14 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         settings.daysAhead = settings.previousDaysAhead = *v;
     if (opt.has("long-date"))
         settings.shortDate = false;
+    QDate since;
+    if (opt.has("since")) {
+        since = QDate::fromString(opt.value("since"), QStringLiteral("yyyy-MM-dd"));
+        if (!since.isValid())
+            throw UsageError {QStringLiteral("--since must be YYYY-MM-DD: %1").arg(quoted(opt.value("since")))};
+    }
+    // Without --since no day reaches further back than the days after.
+    settings.showMissed = since.isValid();
     std::optional<int> ahead = opt.number("ahead", 0, 31);
 
     FixedClock clock(
@@ -691,6 +702,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         = colourMode == Colour::Always || (colourMode == Colour::Auto && env.stdoutIsTerminal && !env.colourRefused);
     LineSink memo(colourWanted, list);
     AlertSession session({list, phrases, settings, store, clock, dates, env.language, memo});
+    session.setLastShown(since);
     CliReport ui(session, settings.dataFolder + settings.fileName);
     // Said, and the command goes on with what was read.
     QObject::connect(&session, &AlertSession::restored,
@@ -729,7 +741,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     if (command == QLatin1String("due") && opt.has("json")) {
         output.out
-            = dueJson(list, session.dateText(), settings.daysAfter, clock.now(), session.builder(), env.language);
+            = dueJson(list, session.dateText(), session.daysAfterOn(clock.now().date()), clock.now(), session.builder(),
+                env.language);
         return 0;
     }
     if (command == QLatin1String("list") && opt.has("json")) {

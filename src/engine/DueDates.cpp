@@ -288,3 +288,11 @@ void ComputeDueAlerts(
         window.events(code, first, ahead, [&](int k) { sink.EmitDueEvent(k, message, colourText); });
     }
 }
+
+int daysAfterSince(int daysAfter, const QDate& lastShown, const QDate& today)
+{
+    if (!lastShown.isValid() || !today.isValid())
+        return daysAfter;
+    const qint64 missed = lastShown.daysTo(today) - 1;
+    return missed > daysAfter ? static_cast<int>(std::min<qint64>(missed, kMostDaysMissed)) : daysAfter;
+}

@@ -5,6 +5,7 @@
 #include "model/DateText.h"
 
 #include <QByteArrayView>
+#include <QDate>
 #include <QDateTime>
 
 class DueEventSink
@@ -21,3 +22,11 @@ public:
 // days ahead cannot be read; the events emitted before it stay emitted.
 void ComputeDueAlerts(
     const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now, DueEventSink& sink);
+
+// The sentences name past days up to this many days ago.
+inline constexpr int kMostDaysMissed = 100;
+
+// The days after of a run that also shows what fell while nothing was shown: back to the day after
+// `lastShown`, at most kMostDaysMissed days, never fewer than `daysAfter`. An invalid `lastShown`, or one that
+// is not before today, keeps `daysAfter`.
+int daysAfterSince(int daysAfter, const QDate& lastShown, const QDate& today);

@@ -50,6 +50,28 @@ quint32 orderCode(QByteArrayView line)
     return qFromBigEndian<quint32>(bytes);
 }
 
+// The order of a code among the others. Byte order is chronological for the codes of days from ten days ago on;
+// the codes of earlier days are negative numbers padded with "0" ("00-1" eleven days ago, "0-90" a hundred),
+// which go first, by their value.
+qint64 codeRank(quint32 code)
+{
+    char text[4];
+    qToBigEndian(code, text);
+    int i = 0;
+    while (i < 4 && text[i] == '0')
+        ++i;
+    if (i < 3 && text[i] == '-') {
+        int value = 0;
+        for (int j = i + 1; j < 4; ++j) {
+            if (text[j] < '0' || text[j] > '9')
+                return code;
+            value = value * 10 + (text[j] - '0');
+        }
+        return -(qint64(1) << 32) - value;
+    }
+    return code;
+}
+
 // Plain byte order of the bytes from `from` on, a prefix first.
 int compareFrom(QByteArrayView a, QByteArrayView b, qsizetype from)
 {
@@ -185,8 +207,8 @@ void SentenceBuffer::sort(const std::function<void(size_t first, size_t last)>& 
     std::vector<quint32> byCode(buckets);
     for (quint32 b = 0; b < buckets; ++b)
         byCode[b] = b;
-    std::sort(
-        byCode.begin(), byCode.end(), [this](quint32 a, quint32 b) { return m_buckets->code(a) < m_buckets->code(b); });
+    std::sort(byCode.begin(), byCode.end(),
+        [this](quint32 a, quint32 b) { return codeRank(m_buckets->code(a)) < codeRank(m_buckets->code(b)); });
     // Each line is swapped straight into the region of its bucket.
     std::vector<size_t> next(buckets);
     std::vector<size_t> end(buckets);

@@ -31,8 +31,8 @@ public:
     }
     std::vector<QByteArray> toVector() const;
 
-    // Ascending plain byte order of whole lines, a line that is a prefix of another first. Lines
-    // are sorted in runs of one order code (the first four bytes); `sortedRun` hears of each run
+    // Runs of one order code (the first four bytes) in the order of their days, each run in ascending plain
+    // byte order of whole lines, a line that is a prefix of another first. `sortedRun` hears of each run
     // as soon as it holds its final lines, while they are still in the cache.
     void sort(const std::function<void(size_t first, size_t last)>& sortedRun = {});
 

@@ -233,7 +233,8 @@ void SentenceBuilder::fillDay(int dayCode, DayPieces& pieces) const
 const SentenceBuilder::DayPieces& SentenceBuilder::dayPieces(int dayCode)
 {
     refreshPhrases();
-    DayPieces& day = dayCode >= 0 && dayCode < kCachedDayCodes ? m_days[static_cast<size_t>(dayCode)] : m_uncachedDay;
+    const int index = dayCode - kFirstCachedDayCode;
+    DayPieces& day = index >= 0 && index < kCachedDayCodes ? m_days[static_cast<size_t>(index)] : m_uncachedDay;
     if (!day.filled || &day == &m_uncachedDay)
         fillDay(dayCode, day);
     return day;

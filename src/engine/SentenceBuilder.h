@@ -72,7 +72,9 @@ private:
         std::vector<char> text;
         std::vector<size_t> messageAt;
     };
-    static constexpr int kCachedDayCodes = 42; // offsets -10 .. +31
+    // Offsets -100 .. +31: the days a run can show.
+    static constexpr int kFirstCachedDayCode = -90;
+    static constexpr int kCachedDayCodes = 132;
 
     template <typename ColourValue> void buildLine(int dayCode, QByteArrayView message, ColourValue colourValue);
     const DayPieces& dayPieces(int dayCode);

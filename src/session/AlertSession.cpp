@@ -331,8 +331,9 @@ void AlertSession::computeDue()
     if (!m_loaded)
         return;
     m_builder.setShortDate(m_p.settings.shortDate);
-    m_lastRun = RunDueComputation(
-        m_p.list, m_dateText, m_p.settings.daysAfter, m_p.clock.now(), m_builder, m_p.phrases, m_p.memo);
+    const QDateTime now = m_p.clock.now();
+    m_lastRun
+        = RunDueComputation(m_p.list, m_dateText, daysAfterOn(now.date()), now, m_builder, m_p.phrases, m_p.memo);
     if (m_lastRun.dueToday)
         m_dueToday = true;
     if (m_lastRun.noAlerts)
@@ -342,6 +343,13 @@ void AlertSession::computeDue()
     AlertRunResult shown = m_lastRun;
     shown.dueToday = m_dueToday;
     emit dueRunFinished(shown);
+}
+
+int AlertSession::daysAfterOn(const QDate& today) const
+{
+    if (!m_p.settings.showMissed)
+        return m_p.settings.daysAfter;
+    return daysAfterSince(m_p.settings.daysAfter, m_lastShown, today);
 }
 
 bool AlertSession::save()

@@ -94,6 +94,8 @@ public:
     void markChanged() { setUnsavedChanges(true); }
     // Set once a due run of this session found something due today, or nothing to show.
     bool dueToday() const { return m_dueToday; }
+    // A new day began: what was due on the last one no longer counts as due today.
+    void startNewDay() { m_dueToday = false; }
     bool noAlerts() const { return m_noAlerts; }
     QString dataFileName() const { return m_dataFileName; }
     void setDataFileName(const QString& name) { m_dataFileName = name; }
@@ -105,6 +107,12 @@ public:
     // Returns true when the files were written.
     bool save();
     void computeDue();
+    // The day the alerts were last shown before this run. With "Show missed alerts" on, a due run of a later day
+    // also shows the past events of the days since, up to 100 days back. Invalid: the days after alone.
+    void setLastShown(const QDate& day) { m_lastShown = day; }
+    QDate lastShown() const { return m_lastShown; }
+    // The days back that a due run on `today` shows.
+    int daysAfterOn(const QDate& today) const;
     void storeFileName(const QString& name);
     // Reloads the phrase table from the data folder. A file without word order gets one in memory; only a
     // missing file is written, and only by a session that writes everything. A file that is there but
@@ -186,6 +194,7 @@ private:
     FolderLock::Role m_lockRole = FolderLock::Role::None;
     std::function<Conflict(const QString&)> m_ask;
     QString m_loadedFolder;
+    QDate m_lastShown;
     bool m_stamped = false;
     // A file as the session last read or wrote it.
     struct KnownFile
