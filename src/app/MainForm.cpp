@@ -210,6 +210,7 @@ void TMainForm::FormCreate()
     m_midnightTimer = new QTimer(this);
     m_midnightTimer->setObjectName(QStringLiteral("MidnightTimer"));
     m_midnightTimer->setSingleShot(true);
+    m_midnightTimer->setTimerType(Qt::PreciseTimer);
     connect(m_midnightTimer, &QTimer::timeout, this, &TMainForm::checkNewDay);
     m_dayCheckTimer = new QTimer(this);
     m_dayCheckTimer->setObjectName(QStringLiteral("DayCheckTimer"));

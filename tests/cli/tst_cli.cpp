@@ -179,6 +179,21 @@ void TestCli::due_data()
                                      "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
                                      "0035008000In 25 days ( 1-1-2027 ) rent \n";
     QTest::newRow("another now") << QStringList {"--now", "2026-12-31T23:59"} << "Tomorrow ( 1-1-2027 ) rent \n";
+    QTest::newRow("since two weeks ago") << QStringList {"--since", "2026-11-20"}
+                                         << "Six days ago ( 1-12-2026 ) rent \n"
+                                            "Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
+                                            "Tomorrow ( 8-12-2026 ) pay taxes \n"
+                                            "In 25 days ( 1-1-2027 ) rent \n";
+    QTest::newRow("since, 100 days at most") << QStringList {"--since=2026-01-01", "--days-after", "0", "--lines"}
+                                             << "0-87FF000097 days ago ( 1-9-2026 ) rent \n"
+                                                "0-57FF000067 days ago ( 1-10-2026 ) rent \n"
+                                                "0-26FF000036 days ago ( 1-11-2026 ) rent \n"
+                                                "0004FF0000Six days ago ( 1-12-2026 ) rent \n"
+                                                "0007FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
+                                                "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
+                                                "0035008000In 25 days ( 1-1-2027 ) rent \n";
+    QTest::newRow("since yesterday: the days after") << QStringList {"--since", "2026-12-06", "--days-after", "0"}
+                                                     << "Tomorrow ( 8-12-2026 ) pay taxes \nIn 25 days ( 1-1-2027 ) rent \n";
 }
 
 void TestCli::due()
@@ -461,6 +476,9 @@ void TestCli::errors_data()
     QTest::newRow("weekday before the date")
         << QStringList {"due", "--date-format", "ddd d MMM yyyy"} << 2 << unreadable + "ddd d MMM yyyy";
     QTest::newRow("day twice") << QStringList {"due", "--date-format", "d-M-yyyy d"} << 2 << unreadable;
+    QTest::newRow("bad since") << QStringList {"due", "--since", "7-12-2026"} << 2
+                               << "--since must be YYYY-MM-DD: 7-12-2026";
+    QTest::newRow("since for list") << QStringList {"list", "--since", "2026-12-01"} << 2 << "does not belong";
     QTest::newRow("json and lines") << QStringList {"due", "--json", "--lines"} << 2 << "do not go together";
     QTest::newRow("help of no command") << QStringList {"help", "show"} << 2 << "unknown command show";
     QTest::newRow("help of two commands") << QStringList {"help", "due", "add"} << 2 << "one command only";

@@ -157,6 +157,9 @@ private slots:
     void editedAlertsAreShownAndSaved();
     void updateTimerRunsTheSilentCheckOnce_data();
     void updateTimerRunsTheSilentCheckOnce();
+    void missedAlertsAtStart_data();
+    void missedAlertsAtStart();
+    void newDayWhileOpen();
 };
 
 void TestMainForm::showsAlertsInTheirColours()
@@ -856,3 +859,91 @@ void TestMainForm::updateTimerRunsTheSilentCheckOnce()
 
 QTEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"
+
+void TestMainForm::missedAlertsAtStart_data()
+{
+    QTest::addColumn<QString>("lastShown");
+    QTest::addColumn<bool>("showMissed");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("two weeks away") << "2026-12-10" << true << true;
+    QTest::newRow("two weeks away, option off") << "2026-12-10" << false << false;
+    QTest::newRow("first start") << "" << true << false;
+    QTest::newRow("not a date") << "10-12-2026" << true << false;
+    QTest::newRow("shown yesterday") << "2026-12-23" << true << false;
+}
+
+void TestMainForm::missedAlertsAtStart()
+{
+    QFETCH(QString, lastShown);
+    QFETCH(bool, showMissed);
+    QFETCH(bool, shown);
+    Run run; // 24 December 2026, days after 3
+    run.settings.lastShown = lastShown;
+    run.settings.showMissed = showMissed;
+    run.writeAlerts({{-10, "EY", 5, "anniversary"}, {-2, "O", 5, "recent"}});
+    run.start();
+    QVERIFY(run.show());
+    AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
+    QCOMPARE(memo->alertLineCount(), shown ? 2 : 1);
+    if (shown) {
+        QCOMPARE(memo->lineText(0), QStringLiteral("10 days ago ( 14-12-2026 ) anniversary "));
+        QCOMPARE(memo->lineColour(0), QColor(0, 0, 255));
+    }
+    QVERIFY(memo->lineText(memo->alertLineCount() - 1).contains("recent"));
+    // Recorded at once; the next start reaches back no further than the days after.
+    QCOMPARE(run.store.value(QStringLiteral("Last Shown")).toString(), QStringLiteral("2026-12-24"));
+    run.session.computeDue();
+    QCOMPARE(memo->alertLineCount(), shown ? 2 : 1);
+}
+
+void TestMainForm::newDayWhileOpen()
+{
+    Run run;
+    run.clock.set(at(2026, 12, 27, 23, 59, 50));
+    run.settings.timerOn = true;
+    run.writeAlerts({{1, "O", 5, "new year party"}, {0, "O", 5, "sunday"}, {2, "O", 5, "dentist"}});
+    run.start();
+    QVERIFY(run.show());
+    auto* label = run.find<QLabel>("DateLabel");
+    AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
+    QCOMPARE(label->text(), QStringLiteral("27-12-2026, week 52"));
+    QCOMPARE(memo->lineText(1), QStringLiteral("Tomorrow ( 28-12-2026 ) new year party "));
+    QTRY_COMPARE(run.sound.played().size(), 1);
+    // The next check comes a little after midnight.
+    auto* midnight = run.find<QTimer>("MidnightTimer");
+    QVERIFY(midnight->isActive());
+    QVERIFY(midnight->remainingTime() > 9000 && midnight->remainingTime() <= 10500);
+    QVERIFY(run.find<QTimer>("DayCheckTimer")->isActive());
+
+    run.form->stopShutOff();
+    for (int i = 0; i < 5; ++i)
+        run.form->TimerTimer();
+    run.clock.set(at(2026, 12, 28, 0, 0, 10));
+    run.form->checkNewDay();
+    QCOMPARE(label->text(), QStringLiteral("28-12-2026, week 53"));
+    QCOMPARE(memo->alertLineCount(), 3);
+    QCOMPARE(memo->lineText(0), QStringLiteral("Yesterday ( 27-12-2026 ) sunday "));
+    QCOMPARE(memo->lineText(1), QStringLiteral("Today ( 28-12-2026 ) new year party "));
+    QCOMPARE(memo->lineColour(1), QColor(255, 0, 0));
+    QTRY_COMPARE(run.sound.played().size(), 2);
+    // The countdown is not started again, nor its ticks reset.
+    QVERIFY(!run.form->isShutOffRunning());
+    QCOMPARE(run.form->tickCount(), quint16(5));
+    QCOMPARE(run.store.value(QStringLiteral("Last Shown")).toString(), QStringLiteral("2026-12-28"));
+    QVERIFY(midnight->remainingTime() > 86000000);
+
+    // Later checks of the same day change nothing.
+    run.clock.set(at(2026, 12, 28, 0, 1, 10));
+    run.form->checkNewDay();
+    QCoreApplication::processEvents();
+    QCOMPARE(run.sound.played().size(), 2);
+
+    // A resume five days later: nothing due today, so no fanfare; the days missed in between are shown.
+    run.clock.set(at(2027, 1, 2, 8, 0));
+    run.form->checkNewDay();
+    QCOMPARE(label->text(), QStringLiteral("2-1-2027, week 53"));
+    QCOMPARE(memo->alertLineCount(), 1);
+    QCOMPARE(memo->lineText(0), QStringLiteral("Four days ago ( 29-12-2026 ) dentist "));
+    QCoreApplication::processEvents();
+    QCOMPARE(run.sound.played().size(), 2);
+}

@@ -322,7 +322,8 @@ private slots:
             const QDate first = i % 3 == 0 ? now.date().addDays(rng.bounded(-800, 100))
                                            : QDate(1940, 1, 1).addDays(rng.bounded(365 * 90));
             const int ahead = int(rng.bounded(i % 5 == 0 ? 400 : 40));
-            const int daysAfter = int(rng.bounded(11));
+            // Now and then as far back as the days missed reach.
+            const int daysAfter = int(rng.bounded(i % 4 == 0 ? kMostDaysMissed + 1 : 11));
             const QList<int> got = run(now, daysAfter, {row(first.toString("d-M-yyyy"), code, QString::number(ahead))});
             const QList<int> expected = walkEveryDay(first, code, ahead, daysAfter, now);
             if (got != expected)
@@ -331,6 +332,67 @@ private slots:
                                      .arg(ahead)
                                      .arg(daysAfter)));
         }
+    }
+
+    // The days after of a start that follows days without one reach back to the day after the last shown one.
+    void missedDays_data()
+    {
+        QTest::addColumn<QDate>("lastShown");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("daysAfter");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("offsets");
+
+        const QDateTime dec25 = at(2026, 12, 25, 9);
+        QTest::newRow("away two weeks, yearly 10 days ago")
+            << QDate(2026, 12, 11) << dec25 << 3 << "15-12-2025"
+            << "EY" << QList<int> {-10};
+        QTest::newRow("away two weeks, the day after the last shown")
+            << QDate(2026, 12, 11) << dec25 << 3 << "12-12-2025"
+            << "EY" << QList<int> {-13};
+        QTest::newRow("away two weeks, the last shown day itself")
+            << QDate(2026, 12, 11) << dec25 << 3 << "11-12-2025"
+            << "EY" << QList<int> {};
+        QTest::newRow("yesterday: the days after alone") << QDate(2026, 12, 24) << dec25 << 3 << "20-12-2025"
+                                                         << "EY" << QList<int> {};
+        QTest::newRow("fewer days than the days after") << QDate(2026, 12, 23) << dec25 << 5 << "20-12-2025"
+                                                        << "EY" << QList<int> {-5};
+        QTest::newRow("never shown") << QDate() << dec25 << 3 << "15-12-2025"
+                                     << "EY" << QList<int> {};
+        QTest::newRow("shown on a later day (clock set back)") << QDate(2027, 1, 3) << dec25 << 3 << "23-12-2025"
+                                                               << "EY" << QList<int> {-2};
+        QTest::newRow("at most 100 days") << QDate(2026, 1, 1) << dec25 << 3 << "16-9-2025"
+                                          << "EY" << QList<int> {-100};
+        QTest::newRow("101 days ago stays out") << QDate(2026, 1, 1) << dec25 << 3 << "15-9-2025"
+                                                << "EY" << QList<int> {};
+        QTest::newRow("weekly over two weeks") << QDate(2026, 12, 11) << dec25 << 3 << "4-12-2026"
+                                               << "EW" << QList<int> {-7, 0, 7, 14, 21, 28};
+        QTest::newRow("once, ten days ago") << QDate(2026, 12, 11) << dec25 << 3 << "15-12-2026"
+                                            << "O" << QList<int> {-10};
+        const QDateTime jan5 = at(2027, 1, 5, 9);
+        QTest::newRow("over the turn of the year") << QDate(2026, 12, 20) << jan5 << 3 << "24-12-2020"
+                                                   << "EY" << QList<int> {-12};
+        QTest::newRow("monthly, the 31st over December and January")
+            << QDate(2026, 11, 20) << jan5 << 0 << "31-1-2026"
+            << "EM" << QList<int> {-36, -5, 26};
+        // Week 53 of 2026 and week 1 of 2027 are both odd: 31 December and 7 January.
+        QTest::newRow("odd weeks over week 53") << QDate(2026, 12, 20) << jan5 << 0 << "1-1-2026"
+                                                << "EOW" << QList<int> {-5, 2, 16, 30};
+        QTest::newRow("29 February in a common year") << QDate(2025, 2, 20) << at(2025, 3, 10, 9) << 3 << "29-2-2024"
+                                                      << "EY" << QList<int> {-10};
+        QTest::newRow("29 February in a leap year") << QDate(2028, 2, 20) << at(2028, 3, 10, 9) << 3 << "29-2-2024"
+                                                    << "EY" << QList<int> {-10};
+    }
+    void missedDays()
+    {
+        QFETCH(QDate, lastShown);
+        QFETCH(QDateTime, now);
+        QFETCH(int, daysAfter);
+        QFETCH(QString, first);
+        QFETCH(QString, code);
+        QFETCH(QList<int>, offsets);
+        QCOMPARE(run(now, daysAfterSince(daysAfter, lastShown, now.date()), {row(first, code, "30")}), offsets);
     }
 
     // Rows that are still the file's records are read from their values; the events are those of
