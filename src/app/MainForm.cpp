@@ -407,6 +407,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     m_core.help.closeHelp();
     if (m_messageForm)
         m_messageForm->hide();
+    // A closed window shows no new day.
+    m_midnightTimer->stop();
+    m_dayCheckTimer->stop();
     event->accept();
 }
 
