@@ -513,11 +513,13 @@ public:
 
     struct Event
     {
+        const AlertList* list;
         int row;
         int offset;
         size_t line;
     };
     std::vector<Event> events;
+    const AlertList* list = nullptr;
     int row = 0;
 
 private:
@@ -525,15 +527,15 @@ private:
     {
         // An offset without a sentence gives no line, and shows nothing.
         if (m_builder.sentenceBuffer().size() > before)
-            events.push_back({row, dayOffset, before});
+            events.push_back({list, row, dayOffset, before});
     }
     SentenceBuilder& m_builder;
 };
 
 // What due shows, one object per sentence in the order shown: the sentence, its day and offset and the alert's
 // fields. Each row is computed on its own, so that its events are known to be its own.
-QByteArray dueJson(const AlertList& list, const DateText& dateText, int daysAfter, const QDateTime& now,
-    SentenceBuilder& builder, Language language)
+QByteArray dueJson(const AlertList& list, const AlertList* missed, const DateText& dateText, int daysAfter,
+    const QDateTime& now, SentenceBuilder& builder, Language language)
 {
     builder.setNow(now);
     builder.setCustomColour(list.customColour());
@@ -543,11 +545,16 @@ QByteArray dueJson(const AlertList& list, const DateText& dateText, int daysAfte
     AlertList single(language);
     single.setCustomColour(list.customColour());
     single.setGridRowCount(2);
-    for (int row = 1; row < list.gridRowCount(); ++row) {
-        for (int column = 0; column < AlertList::kColumns; ++column)
-            single.setCell(column, 1, list.cell(column, row));
-        sink.row = row;
-        ComputeDueAlerts(single, dateText, daysAfter, now, sink);
+    for (const AlertList* rows : {&list, missed}) {
+        if (!rows)
+            continue;
+        sink.list = rows;
+        for (int row = 1; row < rows->gridRowCount(); ++row) {
+            for (int column = 0; column < AlertList::kColumns; ++column)
+                single.setCell(column, 1, rows->cell(column, row));
+            sink.row = row;
+            ComputeDueAlerts(single, dateText, daysAfter, now, sink);
+        }
     }
     builder.setMode(SentenceBuilder::Mode::Preview);
 
@@ -561,7 +568,7 @@ QByteArray dueJson(const AlertList& list, const DateText& dateText, int daysAfte
     QJsonArray array;
     for (const DueRowSink::Event& e : sink.events) {
         const QByteArrayView line = lines.line(e.line);
-        QJsonObject o = alertFields(list, e.row, dateText);
+        QJsonObject o = alertFields(*e.list, e.row, dateText);
         const QByteArrayView sentence = line.sliced(kSentenceStart);
         o.insert(QStringLiteral("sentence"),
             visible(Win1252::decode(sentence.first(std::min(sentence.size(), kMostShown)))));
@@ -740,9 +747,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         return failWith(ui.errors);
 
     if (command == QLatin1String("due") && opt.has("json")) {
-        output.out
-            = dueJson(list, session.dateText(), session.daysAfterOn(clock.now().date()), clock.now(), session.builder(),
-                env.language);
+        output.out = dueJson(list, session.missedOnceOn(clock.now().date()), session.dateText(),
+            session.daysAfterOn(clock.now().date()), clock.now(), session.builder(), env.language);
         return 0;
     }
     if (command == QLatin1String("list") && opt.has("json")) {

@@ -34,7 +34,7 @@ private:
 } // namespace
 
 AlertRunResult RunDueComputation(const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now,
-    SentenceBuilder& builder, const PhraseTable& phrases, AlertSink& memo)
+    SentenceBuilder& builder, const PhraseTable& phrases, AlertSink& memo, const AlertList* missed)
 {
     AlertRunResult result;
     builder.setNow(now);
@@ -46,6 +46,8 @@ AlertRunResult RunDueComputation(const AlertList& list, const DateText& dates, i
     BuilderSink sink(builder);
     try {
         ComputeDueAlerts(list, dates, daysAfter, now, sink);
+        if (missed)
+            ComputeDueAlerts(*missed, dates, daysAfter, now, sink);
     } catch (const UserError& e) {
         result.dueToday = sink.dueToday;
         result.failed = true;

@@ -15,5 +15,6 @@ struct AlertRunResult
 
 // Display mode, empty buffer and box, compute, deliver, "No Alerts" when the box stayed empty,
 // caret to start, preview mode again. The caller plays the sound and starts the timer.
+// `missed`: alerts that are no longer in the list but whose events of missed days still show.
 AlertRunResult RunDueComputation(const AlertList& list, const DateText& dates, int daysAfter, const QDateTime& now,
-    SentenceBuilder& builder, const PhraseTable& phrases, AlertSink& memo);
+    SentenceBuilder& builder, const PhraseTable& phrases, AlertSink& memo, const AlertList* missed = nullptr);

@@ -131,6 +131,8 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
     }
 
     FirstDays firstDays(records, expected);
+    AlertRecords missed(dates.dates());
+    FirstDays missedDays(missed, 8);
     bool customColour = list.customColour();
     bool failed = false;
     qint64 recordsRead = 0;
@@ -154,6 +156,12 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
             // NaN compares false here, so such a record is never dropped.
             if (once && stored + daysAhead <= options.now) {
                 result.droppedAny = true;
+                if (options.missed && stored >= options.missedFrom) {
+                    const auto day = static_cast<qint32>(DateValue::dayNumber(loadedFirstDate(stored, options.now)));
+                    missed.append(missedDays.indexOf(day), QByteArrayView(record + kWhenAt, whenLength), daysAhead,
+                        qFromLittleEndian<qint32>(record + kColourAt),
+                        QByteArrayView(record + kMessageAt, static_cast<unsigned char>(record[kMessageLengthAt])));
+                }
                 continue;
             }
 
@@ -170,6 +178,13 @@ LoadResult read(QIODevice& in, AlertList& list, const DateText& dates, const Loa
     result.status = failed ? LoadResult::Status::ReadFailed : LoadResult::Status::Complete;
     result.rowsAdded = static_cast<int>(records.size());
     list.setCustomColour(customColour);
+    if (options.missed) {
+        options.missed->setCustomColour(customColour);
+        if (missed.empty())
+            options.missed->setRows(std::vector<AlertList::Row>(1));
+        else
+            options.missed->setRecords(std::move(missed));
+    }
     if (records.empty())
         list.setRows(std::vector<AlertList::Row>(1));
     else

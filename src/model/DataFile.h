@@ -19,6 +19,11 @@ struct LoadOptions
     int defaultDaysAhead = 30;
     // The present moment as a date value.
     double now = 0.0;
+    // When given, the expired one-time alerts of the days from `missedFrom` (a date value) on go into this list
+    // instead of nowhere: they are still left out of `list`, and so of the next save, but a run that shows missed
+    // days can show them.
+    AlertList* missed = nullptr;
+    double missedFrom = 0.0;
 };
 
 struct LoadResult

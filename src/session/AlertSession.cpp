@@ -3,6 +3,7 @@
 #include "engine/PhraseFile.h"
 #include "model/CsvExport.h"
 #include "model/DataFile.h"
+#include "platform/DateValue.h"
 #include "platform/FolderPath.h"
 #include "platform/NewFile.h"
 #include "platform/RegularFile.h"
@@ -63,6 +64,7 @@ AlertSession::AlertSession(const Parts& parts, QObject* parent)
     , m_dataFileName(Settings::defaultDataFileName(parts.language))
     , m_phraseFileName(PhraseTable::defaultFileName(parts.language))
     , m_orderInForce(parts.phrases.slotTokens())
+    , m_missedOnce(parts.language)
 { }
 
 void AlertSession::setUnsavedChanges(bool on)
@@ -178,6 +180,13 @@ void AlertSession::load(const QString& folder, const QString& name)
     DataFile::LoadOptions options;
     options.defaultDaysAhead = m_p.settings.daysAhead;
     options.now = m_p.clock.nowValue();
+    const QDate today = m_p.clock.now().date();
+    if (daysAfterOn(today) > m_p.settings.daysAfter) {
+        options.missed = &m_missedOnce;
+        options.missedFrom = DateValue::fromDate(m_lastShown.addDays(1));
+    } else {
+        m_missedOnce.setRows(std::vector<AlertList::Row>(1));
+    }
     const DataFile::LoadResult result = DataFile::read(file, m_p.list, m_dateText, options);
     file.close();
     if (readPath != path)
@@ -332,8 +341,8 @@ void AlertSession::computeDue()
         return;
     m_builder.setShortDate(m_p.settings.shortDate);
     const QDateTime now = m_p.clock.now();
-    m_lastRun
-        = RunDueComputation(m_p.list, m_dateText, daysAfterOn(now.date()), now, m_builder, m_p.phrases, m_p.memo);
+    m_lastRun = RunDueComputation(
+        m_p.list, m_dateText, daysAfterOn(now.date()), now, m_builder, m_p.phrases, m_p.memo, missedOnceOn(now.date()));
     if (m_lastRun.dueToday)
         m_dueToday = true;
     if (m_lastRun.noAlerts)
@@ -350,6 +359,11 @@ int AlertSession::daysAfterOn(const QDate& today) const
     if (!m_p.settings.showMissed)
         return m_p.settings.daysAfter;
     return daysAfterSince(m_p.settings.daysAfter, m_lastShown, today);
+}
+
+const AlertList* AlertSession::missedOnceOn(const QDate& today) const
+{
+    return daysAfterOn(today) > m_p.settings.daysAfter ? &m_missedOnce : nullptr;
 }
 
 bool AlertSession::save()

@@ -113,6 +113,8 @@ public:
     QDate lastShown() const { return m_lastShown; }
     // The days back that a due run on `today` shows.
     int daysAfterOn(const QDate& today) const;
+    // The one-time alerts that the load left out as expired but that fell on missed days a run of `today` shows.
+    const AlertList* missedOnceOn(const QDate& today) const;
     void storeFileName(const QString& name);
     // Reloads the phrase table from the data folder. A file without word order gets one in memory; only a
     // missing file is written, and only by a session that writes everything. A file that is there but
@@ -195,6 +197,8 @@ private:
     std::function<Conflict(const QString&)> m_ask;
     QString m_loadedFolder;
     QDate m_lastShown;
+    // The one-time alerts of missed days that the load left out as expired: shown while the days missed are.
+    AlertList m_missedOnce;
     bool m_stamped = false;
     // A file as the session last read or wrote it.
     struct KnownFile

@@ -880,20 +880,28 @@ void TestMainForm::missedAlertsAtStart()
     Run run; // 24 December 2026, days after 3
     run.settings.lastShown = lastShown;
     run.settings.showMissed = showMissed;
-    run.writeAlerts({{-10, "EY", 5, "anniversary"}, {-2, "O", 5, "recent"}});
+    // The appointment expired with its days ahead: the load leaves it out, but it fell on a missed day.
+    run.writeAlerts({{-10, "EY", 5, "anniversary"}, {-2, "O", 5, "recent"}, {-10, "O", 2, "appointment"},
+        {-16, "O", 2, "before the last shown day"}});
     run.start();
     QVERIFY(run.show());
     AlertMemo* memo = run.find<AlertMemo>("AlertMemo");
-    QCOMPARE(memo->alertLineCount(), shown ? 2 : 1);
+    const int lines = shown ? 3 : 1;
+    QCOMPARE(memo->alertLineCount(), lines);
     if (shown) {
         QCOMPARE(memo->lineText(0), QStringLiteral("10 days ago ( 14-12-2026 ) anniversary "));
         QCOMPARE(memo->lineColour(0), QColor(0, 0, 255));
+        QCOMPARE(memo->lineText(1), QStringLiteral("10 days ago ( 14-12-2026 ) appointment "));
     }
-    QVERIFY(memo->lineText(memo->alertLineCount() - 1).contains("recent"));
+    QVERIFY(memo->lineText(lines - 1).contains("recent"));
     // Recorded at once; the next start reaches back no further than the days after.
     QCOMPARE(run.store.value(QStringLiteral("Last Shown")).toString(), QStringLiteral("2026-12-24"));
     run.session.computeDue();
-    QCOMPARE(memo->alertLineCount(), shown ? 2 : 1);
+    QCOMPARE(memo->alertLineCount(), lines);
+    // The expired appointments are not kept: the save leaves them out, as ever.
+    QVERIFY(run.find<QToolButton>("SpeedSave")->isEnabled());
+    run.form->close();
+    QCOMPARE(readFile(run.dataFile()).size(), 2 * DataFile::kRecordSize);
 }
 
 void TestMainForm::newDayWhileOpen()
