@@ -255,7 +255,8 @@ void TOptionsForm::layOut()
         spinWidth + kRowGap + m_durationLabel->sizeHint().width(), m_shortDateRadio->sizeHint().width(),
         m_longDateRadio->sizeHint().width(), m_timerOnCheck->sizeHint().width(),
         m_updateCheck->sizeHint().width() + kRowGap + buttonWidth, m_soundCheck->sizeHint().width(),
-        m_notifyCheck->sizeHint().width(), m_missedCheck->sizeHint().width(), 220 + kRowGap + buttonWidth, 3 * buttonWidth + 2 * kRowGap - 2 * kInnerLeft});
+        m_notifyCheck->sizeHint().width(), m_missedCheck->sizeHint().width(), 220 + kRowGap + buttonWidth,
+        3 * buttonWidth + 2 * kRowGap - 2 * kInnerLeft});
     const int width = std::max(kMinGroupWidth, widest + 2 * kInnerLeft);
     const int inner = width - 2 * kInnerLeft;
 

@@ -192,8 +192,8 @@ void TestCli::due_data()
                                                 "0007FF0000Three days ago ( 4-12-2026 ) birthday of \u00C9lise \n"
                                                 "0011008000Tomorrow ( 8-12-2026 ) pay taxes \n"
                                                 "0035008000In 25 days ( 1-1-2027 ) rent \n";
-    QTest::newRow("since yesterday: the days after") << QStringList {"--since", "2026-12-06", "--days-after", "0"}
-                                                     << "Tomorrow ( 8-12-2026 ) pay taxes \nIn 25 days ( 1-1-2027 ) rent \n";
+    QTest::newRow("since yesterday: the days after") << QStringList {"--since", "2026-12-06", "--days-after",
+        "0"} << "Tomorrow ( 8-12-2026 ) pay taxes \nIn 25 days ( 1-1-2027 ) rent \n";
 }
 
 void TestCli::due()

@@ -345,15 +345,13 @@ private slots:
         QTest::addColumn<QList<int>>("offsets");
 
         const QDateTime dec25 = at(2026, 12, 25, 9);
-        QTest::newRow("away two weeks, yearly 10 days ago")
-            << QDate(2026, 12, 11) << dec25 << 3 << "15-12-2025"
-            << "EY" << QList<int> {-10};
+        QTest::newRow("away two weeks, yearly 10 days ago") << QDate(2026, 12, 11) << dec25 << 3 << "15-12-2025"
+                                                            << "EY" << QList<int> {-10};
         QTest::newRow("away two weeks, the day after the last shown")
             << QDate(2026, 12, 11) << dec25 << 3 << "12-12-2025"
             << "EY" << QList<int> {-13};
-        QTest::newRow("away two weeks, the last shown day itself")
-            << QDate(2026, 12, 11) << dec25 << 3 << "11-12-2025"
-            << "EY" << QList<int> {};
+        QTest::newRow("away two weeks, the last shown day itself") << QDate(2026, 12, 11) << dec25 << 3 << "11-12-2025"
+                                                                   << "EY" << QList<int> {};
         QTest::newRow("yesterday: the days after alone") << QDate(2026, 12, 24) << dec25 << 3 << "20-12-2025"
                                                          << "EY" << QList<int> {};
         QTest::newRow("fewer days than the days after") << QDate(2026, 12, 23) << dec25 << 5 << "20-12-2025"
@@ -373,9 +371,8 @@ private slots:
         const QDateTime jan5 = at(2027, 1, 5, 9);
         QTest::newRow("over the turn of the year") << QDate(2026, 12, 20) << jan5 << 3 << "24-12-2020"
                                                    << "EY" << QList<int> {-12};
-        QTest::newRow("monthly, the 31st over December and January")
-            << QDate(2026, 11, 20) << jan5 << 0 << "31-1-2026"
-            << "EM" << QList<int> {-36, -5, 26};
+        QTest::newRow("monthly, the 31st over December and January") << QDate(2026, 11, 20) << jan5 << 0 << "31-1-2026"
+                                                                     << "EM" << QList<int> {-36, -5, 26};
         // Week 53 of 2026 and week 1 of 2027 are both odd: 31 December and 7 January.
         QTest::newRow("odd weeks over week 53") << QDate(2026, 12, 20) << jan5 << 0 << "1-1-2026"
                                                 << "EOW" << QList<int> {-5, 2, 16, 30};

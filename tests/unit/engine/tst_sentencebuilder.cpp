@@ -233,11 +233,12 @@ private slots:
         TestSupport::RecordingMemo memo;
         m_builder.DeliverAlertLines(memo);
         QCOMPARE(memo.texts(),
-            (QStringList {"( Wed 19 Aug 2026 ) m-110 ", "( Fri 28 Aug 2026 ) m-101 ", "100 days ago ( Sat 29 Aug 2026 ) m-100 ",
-                "99 days ago ( Sun 30 Aug 2026 ) m-99 ", "20 days ago ( Tue 17 Nov 2026 ) m-20 ",
-                "19 days ago ( Wed 18 Nov 2026 ) m-19 ", "11 days ago ( Thu 26 Nov 2026 ) m-11 ",
-                "10 days ago ( Fri 27 Nov 2026 ) m-10 ", "Three days ago ( Fri 4 Dec 2026 ) m-3 ",
-                "Today ( Mon 7 Dec 2026 ) m0 ", "The day after tomorrow ( Wed 9 Dec 2026 ) m2 "}));
+            (QStringList {"( Wed 19 Aug 2026 ) m-110 ", "( Fri 28 Aug 2026 ) m-101 ",
+                "100 days ago ( Sat 29 Aug 2026 ) m-100 ", "99 days ago ( Sun 30 Aug 2026 ) m-99 ",
+                "20 days ago ( Tue 17 Nov 2026 ) m-20 ", "19 days ago ( Wed 18 Nov 2026 ) m-19 ",
+                "11 days ago ( Thu 26 Nov 2026 ) m-11 ", "10 days ago ( Fri 27 Nov 2026 ) m-10 ",
+                "Three days ago ( Fri 4 Dec 2026 ) m-3 ", "Today ( Mon 7 Dec 2026 ) m0 ",
+                "The day after tomorrow ( Wed 9 Dec 2026 ) m2 "}));
     }
 
     // The delivery's sort must agree with a plain sort of the byte lines, whatever the lines share.
