@@ -391,7 +391,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     m_core.help.closeHelp();
     if (m_messageForm)
         m_messageForm->hide();
+    // The process may stay a while without its window.
+    m_updateTimer->stop();
     event->accept();
+    emit windowClosed();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
