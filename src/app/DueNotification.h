@@ -24,6 +24,8 @@ public:
     bool isConnected() const { return m_notifier.isConnected(); }
     // Shown and not closed yet, or still on its way.
     bool isOpen() const { return m_pending || m_openId != 0; }
+    // The id of the open notification; 0 while there is none, or none yet.
+    quint32 openId() const { return m_openId; }
     // Closes the open notification; `done` hears when the server has answered.
     void close(std::function<void()> done);
     // No more notifications in this run.
