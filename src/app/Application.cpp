@@ -17,9 +17,9 @@
 #include "platform/ModuleSoundPlayer.h"
 #include "platform/Ping.h"
 #include "platform/ProcessList.h"
-#include "platform/posix/DBusNotifier.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "platform/posix/DBusNotifier.h"
 #include "product/Product.h"
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
@@ -156,8 +156,8 @@ Application::Application(const Options& options, Language language)
         m_ownNotifier = std::make_unique<DBusNotifier>();
     DesktopNotifier& notifier = options.notifier ? *options.notifier : *m_ownNotifier;
     m_dueNotification = std::make_unique<DueNotification>(notifier, *m_session, m_clock);
-    QObject::connect(m_session.get(), &AlertSession::dueRunFinished, m_dueNotification.get(),
-        &DueNotification::dueRunFinished);
+    QObject::connect(
+        m_session.get(), &AlertSession::dueRunFinished, m_dueNotification.get(), &DueNotification::dueRunFinished);
     QObject::connect(m_dueNotification.get(), &DueNotification::showRequested, main, [this] { raiseRequested(); });
     NotificationLinger::Steps linger {[] { QGuiApplication::setQuitOnLastWindowClosed(false); },
         [this] { m_session->releaseDataFolder(); }, options.restart, [] { QCoreApplication::exit(0); }};

@@ -4,16 +4,14 @@
 
 #include <QPointer>
 
-DueNotification::DueNotification(
-    DesktopNotifier& notifier, AlertSession& session, const Clock& clock, QObject* parent)
+DueNotification::DueNotification(DesktopNotifier& notifier, AlertSession& session, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_notifier(notifier)
     , m_session(session)
     , m_clock(clock)
 {
     connect(&m_notifier, &DesktopNotifier::actionInvoked, this, &DueNotification::actionInvoked);
-    connect(&m_notifier, &DesktopNotifier::closed, this,
-        [this](quint32 id, quint32) { notificationClosed(id); });
+    connect(&m_notifier, &DesktopNotifier::closed, this, [this](quint32 id, quint32) { notificationClosed(id); });
 }
 
 QString DueNotification::body(const QStringList& sentences, Language language)
@@ -21,8 +19,7 @@ QString DueNotification::body(const QStringList& sentences, Language language)
     QStringList lines = sentences.mid(0, kShownSentences);
     const qsizetype more = sentences.size() - lines.size();
     if (more > 0)
-        lines << (language == Language::Dutch ? QStringLiteral("en nog %1") : QStringLiteral("and %1 more"))
-                     .arg(more);
+        lines << (language == Language::Dutch ? QStringLiteral("en nog %1") : QStringLiteral("and %1 more")).arg(more);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -8,8 +8,7 @@ constexpr qint64 kLongestCheckMs = 60000;
 constexpr qint64 kShortestCheckMs = 50;
 } // namespace
 
-NotificationLinger::NotificationLinger(
-    DueNotification& notification, const Clock& clock, Steps steps, QObject* parent)
+NotificationLinger::NotificationLinger(DueNotification& notification, const Clock& clock, Steps steps, QObject* parent)
     : QObject(parent)
     , m_notification(notification)
     , m_clock(clock)
@@ -30,7 +29,8 @@ bool NotificationLinger::windowClosed()
     m_steps.keepRunning();
     m_steps.releaseDataFolder();
     // Queued: a click on "Show" may be reported right after the notification closed.
-    connect(&m_notification, &DueNotification::closed, this, [this] { finish(false, false); }, Qt::QueuedConnection);
+    connect(
+        &m_notification, &DueNotification::closed, this, [this] { finish(false, false); }, Qt::QueuedConnection);
     m_day = m_clock.now().date();
     armDayCheck();
     return true;

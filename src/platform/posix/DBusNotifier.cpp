@@ -41,8 +41,8 @@ void DBusNotifier::connectBus()
     if (!isConnected())
         return;
     // Any sender: a name owner lookup would be a call that waits. The ids tell whose notification it is.
-    m_bus->connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-        SLOT(onActionInvoked(uint, QString)));
+    m_bus->connect(
+        QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
     m_bus->connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
         SLOT(onNotificationClosed(uint, uint)));
 }
@@ -93,9 +93,8 @@ void DBusNotifier::show(const Notification& notification, std::function<void(qui
         return;
     }
     // Asked every time: the server may have been replaced since.
-    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call(QStringLiteral("GetCapabilities")),
-                                                    kCallTimeoutMs),
-        this);
+    auto* watcher
+        = new QDBusPendingCallWatcher(m_bus->asyncCall(call(QStringLiteral("GetCapabilities")), kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, notification, done](QDBusPendingCallWatcher* finished) {
             finished->deleteLater();
