@@ -102,7 +102,18 @@ uint TestNotificationServer::Notify(const QString& appName, uint replacesId, con
 
 QStringList TestNotificationServer::GetCapabilities()
 {
+    if (holdAnswers) {
+        setDelayedReply(true);
+        m_held << message();
+    }
     return m_capabilities;
+}
+
+void TestNotificationServer::releaseAnswers()
+{
+    for (const QDBusMessage& held : std::as_const(m_held))
+        m_connection.send(held.createReply(m_capabilities));
+    m_held.clear();
 }
 
 void TestNotificationServer::CloseNotification(uint id)

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -60,6 +61,11 @@ public:
     // It owns the name org.freedesktop.Notifications on the bus.
     bool isRegistered() const { return m_registered; }
 
+    // While set, the question of the capabilities stays unanswered until releaseAnswers().
+    bool holdAnswers = false;
+    int heldAnswers() const { return int(m_held.size()); }
+    void releaseAnswers();
+
     void invokeAction(uint id, const QString& key);
     void closeNotification(uint id, uint reason);
 
@@ -79,6 +85,7 @@ private:
     QStringList m_capabilities;
     uint m_lastId = 0;
     bool m_registered = false;
+    QList<QDBusMessage> m_held;
 };
 
 } // namespace TestSupport

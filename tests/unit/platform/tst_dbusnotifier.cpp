@@ -58,6 +58,7 @@ private slots:
     void bodyIsEscapedOnlyForMarkup_data();
     void bodyIsEscapedOnlyForMarkup();
     void serverSignalsAndClose();
+    void slowServerKeepsNothingWaiting();
     void silentWithoutServer();
     void sessionBus_data();
     void sessionBus();
@@ -161,6 +162,32 @@ void TestDBusNotifier::serverSignalsAndClose()
     QTRY_COMPARE(closed.size(), 2);
     QCOMPARE(closed[1], (QVariantList {id, 3u}));
     QCOMPARE(s_messages, QStringList());
+}
+
+// The caller goes on while the server has not answered; the late answer still counts.
+void TestDBusNotifier::slowServerKeepsNothingWaiting()
+{
+    m_bus = std::make_unique<PrivateBus>();
+    QVERIFY(m_bus->isRunning());
+    TestNotificationServer server(*m_bus, {QStringLiteral("actions")});
+    QVERIFY(server.isRegistered());
+    server.holdAnswers = true;
+    DBusNotifier notifier(m_bus->connect(QStringLiteral("client")));
+    bool done = false;
+    quint32 id = 0;
+    notifier.show(sample(), [&](quint32 got) {
+        done = true;
+        id = got;
+    });
+    // The server runs on this thread: it sees the question only because show() did not wait for the answer.
+    QTRY_COMPARE(server.heldAnswers(), 1);
+    QTest::qWait(100);
+    QVERIFY(!done);
+    QCOMPARE(server.calls.size(), 0);
+    server.releaseAnswers();
+    QTRY_VERIFY(done);
+    QCOMPARE(id, 1u);
+    QCOMPARE(server.calls.size(), 1);
 }
 
 // A bus where nothing takes the name, and one that has gone since: nothing shown, nothing said.
