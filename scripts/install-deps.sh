@@ -8,6 +8,7 @@ packages=(
     qt6-l10n-tools libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n fonts-dejavu-core
     locales hyperfine time desktop-file-utils poppler-utils fp-utils libchm-dev iputils-ping clang libclang-rt-14-dev
     appstream dpkg-dev groff-base xdg-utils gzip clang-format libglib2.0-bin lintian devscripts
+    dbus
 )
 
 missing=()

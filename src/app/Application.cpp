@@ -1,8 +1,10 @@
 #include "app/Application.h"
 
 #include "app/AlertMemo.h"
+#include "app/DueNotification.h"
 #include "app/MainForm.h"
 #include "app/MessageForm.h"
+#include "app/NotificationLinger.h"
 #include "backup/LeesBackupForm.h"
 #include "backup/SchrijfBackupForm.h"
 #include "edit/CalendarDlg.h"
@@ -17,6 +19,7 @@
 #include "platform/ProcessList.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "platform/posix/DBusNotifier.h"
 #include "product/Product.h"
 #include "settings/OptionsForm.h"
 #include "settings/StartWithDesktop.h"
@@ -27,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -147,6 +151,18 @@ Application::Application(const Options& options, Language language)
     main->provideUpdateCheck([this](int top, int left, int width,
                                  int height) { m_versionsForm->InteractiveCheck(top, left, width, height); },
         [this] { m_versionsForm->SilentCheck(); });
+
+    if (!options.notifier)
+        m_ownNotifier = std::make_unique<DBusNotifier>();
+    DesktopNotifier& notifier = options.notifier ? *options.notifier : *m_ownNotifier;
+    m_dueNotification = std::make_unique<DueNotification>(notifier, *m_session, m_clock);
+    QObject::connect(
+        m_session.get(), &AlertSession::dueRunFinished, m_dueNotification.get(), &DueNotification::dueRunFinished);
+    QObject::connect(m_dueNotification.get(), &DueNotification::showRequested, main, [this] { raiseRequested(); });
+    NotificationLinger::Steps linger {[] { QGuiApplication::setQuitOnLastWindowClosed(false); },
+        [this] { m_session->releaseDataFolder(); }, options.restart, [] { QCoreApplication::exit(0); }};
+    m_linger = std::make_unique<NotificationLinger>(*m_dueNotification, m_clock, std::move(linger));
+    QObject::connect(main, &TMainForm::windowClosed, m_linger.get(), [this] { m_linger->windowClosed(); });
 }
 
 std::function<void(int, int, int, int, const QString&, const QString&, int)> Application::timedNotice()
@@ -164,4 +180,17 @@ Application::~Application()
 void Application::show()
 {
     m_mainForm->show();
+}
+
+void Application::raiseRequested()
+{
+    if (m_linger->isLingering())
+        m_linger->showRequested();
+    else
+        m_mainForm->raiseRequested();
+}
+
+bool Application::isLingering() const
+{
+    return m_linger->isLingering();
 }

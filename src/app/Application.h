@@ -16,6 +16,9 @@
 #include <memory>
 
 class AlertMemo;
+class DesktopNotifier;
+class DueNotification;
+class NotificationLinger;
 class SoundPlayer;
 class TMainForm;
 class TMessageForm;
@@ -41,6 +44,8 @@ public:
         bool quitAfterPaint = false;
         const Clock* clock = nullptr; // the system clock when none is given
         QString helpProgram; // the help viewer; the one kept with the program when none is given
+        DesktopNotifier* notifier = nullptr; // the session bus's when none is given
+        std::function<void()> restart; // starts the program anew; none: nothing is started
     };
 
     Application(const Options& options, Language language);
@@ -49,6 +54,10 @@ public:
     TMainForm& mainForm() { return *m_mainForm; }
     HelpProcess& help() { return m_help; }
     void show();
+    // A second start asked for the window.
+    void raiseRequested();
+    // The window has closed and the process stays for its open notification.
+    bool isLingering() const;
 
 private:
     // ShowTimed of the timed message window, for the windows that report through it.
@@ -81,4 +90,7 @@ private:
     OnFirstUse<TLeesBackupForm> m_leesBackupForm;
     OnFirstUse<TAboutForm> m_aboutForm;
     OnFirstUse<TVersionsForm> m_versionsForm;
+    std::unique_ptr<DesktopNotifier> m_ownNotifier;
+    std::unique_ptr<DueNotification> m_dueNotification;
+    std::unique_ptr<NotificationLinger> m_linger;
 };

@@ -13,6 +13,8 @@ public:
     // Starts listening; a name left behind by a crashed run is taken over. False when another
     // instance answers under the name.
     bool listen();
+    // Stops listening: a start from now on runs as the first.
+    void close() { m_server.close(); }
     QString name() const { return m_name; }
 
     // A second start: asks the running instance to show itself. True when it answered.

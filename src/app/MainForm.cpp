@@ -407,10 +407,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
     m_core.help.closeHelp();
     if (m_messageForm)
         m_messageForm->hide();
-    // A closed window shows no new day.
+    // The process may stay a while without its window: it checks for no update and shows no new day.
+    m_updateTimer->stop();
     m_midnightTimer->stop();
     m_dayCheckTimer->stop();
     event->accept();
+    emit windowClosed();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

@@ -134,6 +134,8 @@ signals:
     void startupFinished();
     // The program ends at once, without the closing steps.
     void endRequested();
+    // The window has closed, its closing steps done.
+    void windowClosed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

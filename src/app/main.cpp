@@ -13,8 +13,10 @@
 #include "support/SystemFacts.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QSessionManager>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -84,6 +86,15 @@ int main(int argc, char** argv)
     // raised by a second start.
     if (!server.name().isEmpty() && !server.listen() && InstanceServer::askRunningInstance(server.name()))
         return 0;
+    // After the window has gone, for its notification: the new window comes as from a start by hand.
+    options.restart = [&server] {
+        server.close();
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        for (qsizetype i = std::min<qsizetype>(3, arguments.size()) - 1; i >= 0; --i)
+            if (arguments[i] == QLatin1String("a"))
+                arguments.removeAt(i);
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    };
 
     const Language language = LanguageDetect::fromEnvironment();
     SystemFacts::setCurrent(SystemFacts::compute());
@@ -92,13 +103,19 @@ int main(int argc, char** argv)
     loadQtTranslations(app, language);
 
     Application kalvento(options, language);
-    QObject::connect(&server, &InstanceServer::raiseRequested, &kalvento.mainForm(), &TMainForm::raiseRequested);
+    QObject::connect(
+        &server, &InstanceServer::raiseRequested, &kalvento.mainForm(), [&kalvento] { kalvento.raiseRequested(); });
     // Ended from outside (a logout, a service stop, kill): closed as by the exit button, saving first. A failed
     // save keeps the window, as it does then; a second request ends the program without saving. While a dialog
     // or question of the window is open the close waits for it: it could run a save inside one under way.
     QTimer endWhenNoDialog;
     endWhenNoDialog.setInterval(250);
     const auto endFromOutside = [&kalvento, &endWhenNoDialog] {
+        // Without its window the closing steps have run already.
+        if (kalvento.isLingering()) {
+            QCoreApplication::exit(0);
+            return;
+        }
         if (QApplication::activeModalWidget()) {
             endWhenNoDialog.start();
             return;
@@ -115,7 +132,7 @@ int main(int argc, char** argv)
     // The session manager asks before it ends the session: the changes are saved, the window stays. Not while a
     // dialog is open, for the same reason.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &kalvento.mainForm(), [&kalvento](QSessionManager&) {
-        if (!QApplication::activeModalWidget())
+        if (!QApplication::activeModalWidget() && !kalvento.isLingering())
             kalvento.mainForm().saveForEnd();
     });
     kalvento.show();

@@ -313,6 +313,21 @@ void SentenceBuilder::DeliverAlertLines(AlertSink& memo)
     memo.moveCaretToStart();
 }
 
+QStringList SentenceBuilder::sentencesOf(int dayCode) const
+{
+    char code[4];
+    writeOrderCode(code, dayCode);
+    QStringList out;
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        const QByteArrayView line = m_buffer.line(i);
+        if (line.size() >= kSentenceStart && line.first(4) == QByteArrayView(code, 4)) {
+            const QByteArrayView sentence = line.sliced(kSentenceStart);
+            out << Win1252::decode(sentence.first(std::min(sentence.size(), kMaxShown)));
+        }
+    }
+    return out;
+}
+
 QString SentenceBuilder::FormatAlertDate(const QDate& date) const
 {
     return m_shortDate ? m_dates.formatShort(date) : m_dates.formatLong(date);

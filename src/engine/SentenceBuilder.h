@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     const SentenceBuffer& sentenceBuffer() const { return m_buffer; }
     // The same lines, copied.
     std::vector<QByteArray> buffer() const { return m_buffer.toVector(); }
+    // The sentences of one day code as the alert box shows them, in the buffer's order (a delivery sorts it).
+    QStringList sentencesOf(int dayCode) const;
 
     // dayCode is the day offset + 10.
     void BuildAlertLine(int dayCode, const QString& message, const QString& colourText);
