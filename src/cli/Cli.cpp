@@ -9,25 +9,20 @@
 #include "platform/ColourRef.h"
 #include "platform/DateValue.h"
 #include "platform/FolderPath.h"
-#include "platform/NewFile.h"
 #include "platform/UserError.h"
 #include "platform/Win1252.h"
 #include "product/Product.h"
 #include "session/AlertSession.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTimeZone>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -606,26 +601,6 @@ QByteArray dueJson(const AlertList& list, const AlertList* missed, const DateTex
     return jsonText(array);
 }
 
-// Replaces `path` by a staged file of its own folder, so that it holds all of `bytes` or stays as it was.
-QString replaceFile(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    const QString staged = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-        + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part");
-    const int mode = NewFile::modeOf(path);
-    if (const int e = NewFile::write(staged, bytes, mode < 0 ? NewFile::defaultMode() : mode))
-        return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int e = errno;
-        QFile::remove(staged);
-        return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
-    }
-    return {};
-}
-
-// A calendar file far larger than any list of alerts is not read.
-constexpr qint64 kMostCalendarBytes = 64 << 20;
-
 int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& output)
 {
     // --ics=FILE is --ics FILE.
@@ -821,25 +796,14 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             output.err += "kalvento-cli: left out: " + visible(left).toUtf8() + '\n';
         if (icsFile.isEmpty()) {
             output.out = r.text;
-        } else if (const QString failure = replaceFile(icsFile, r.text); !failure.isEmpty()) {
-            output.err += "kalvento-cli: " + visible(failure).toUtf8() + '\n';
+        } else if (const QString failure = IcsExport::writeFile(icsFile, r.text); !failure.isEmpty()) {
+            output.err += "kalvento-cli: cannot write " + visible(failure).toUtf8() + '\n';
             return 1;
         }
         return r.leftOut.isEmpty() ? 0 : 1;
     }
     if (command == QLatin1String("import")) {
-        QFile file(icsFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            output.err += "kalvento-cli: cannot read " + visible(icsFile).toUtf8() + ": "
-                + visible(file.errorString()).toUtf8() + '\n';
-            return 1;
-        }
-        const QByteArray bytes = file.read(kMostCalendarBytes + 1);
-        if (bytes.size() > kMostCalendarBytes) {
-            output.err += "kalvento-cli: " + visible(icsFile).toUtf8() + ": too large for a calendar of alerts\n";
-            return 1;
-        }
-        const IcsImport::Result parsed = IcsImport::calendar(bytes, env.language);
+        const IcsImport::Result parsed = IcsImport::fromFile(icsFile, env.language);
         if (!parsed.error.isEmpty()) {
             output.err += "kalvento-cli: " + visible(icsFile + QStringLiteral(": ") + parsed.error).toUtf8() + '\n';
             return 1;

@@ -5,13 +5,20 @@
 #include "model/AlertList.h"
 #include "model/DateText.h"
 #include "platform/DateValue.h"
+#include "platform/NewFile.h"
 #include "platform/Win1252.h"
 #include "product/Product.h"
 
 #include <libical/ical.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace IcsExport {
@@ -125,6 +132,22 @@ Result calendar(const AlertList& list, const DateText& dates, int defaultDaysAhe
     result.text = QByteArray(text);
     std::free(text);
     return result;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QString staged = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+        + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part");
+    const int mode = NewFile::modeOf(path);
+    if (const int e = NewFile::write(staged, bytes, mode < 0 ? NewFile::defaultMode() : mode))
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int e = errno;
+        QFile::remove(staged);
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e)));
+    }
+    return {};
 }
 
 } // namespace IcsExport

@@ -24,4 +24,8 @@ struct Result
 Result calendar(const AlertList& list, const DateText& dates, int defaultDaysAhead, const QDateTime& stamp,
     Language language);
 
+// Replaces `path` by a staged file of its own folder and a rename, so that it holds all of `bytes` or stays as it
+// was. Returns the error text, empty on success.
+QString writeFile(const QString& path, const QByteArray& bytes);
+
 } // namespace IcsExport

@@ -7,6 +7,7 @@
 #include <libical/ical.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QStringDecoder>
 #include <QTimeZone>
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr qsizetype kMessageLimit = 255;
 constexpr int kMostDaysAhead = 31;
+constexpr qint64 kMostCalendarBytes = 64 << 20;
 
 struct ComponentFree
 {
@@ -346,6 +348,23 @@ Result calendar(const QByteArray& text, Language language)
         }
     }
     return result;
+}
+
+Result fromFile(const QString& path, Language language)
+{
+    const Texts t(language);
+    QFile file(path);
+    Result result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = t("kan niet gelezen worden: ", "cannot be read: ") + file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.read(kMostCalendarBytes + 1);
+    if (bytes.size() > kMostCalendarBytes) {
+        result.error = t("te groot voor een agenda van waarschuwingen", "too large for a calendar of alerts");
+        return result;
+    }
+    return calendar(bytes, language);
 }
 
 } // namespace IcsImport

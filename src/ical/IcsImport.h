@@ -40,5 +40,7 @@ struct Result
 
 // `text` is the file's bytes (UTF-8). Times in UTC count on their local date.
 Result calendar(const QByteArray& text, Language language);
+// The same of a file; a file that cannot be read, or is far larger than any list of alerts, is an error.
+Result fromFile(const QString& path, Language language);
 
 } // namespace IcsImport
