@@ -207,10 +207,11 @@ QString readEvent(icalcomponent* ev, const Texts& t, Event& out)
         utf8 = !decoder.hasError();
         out.summary = message;
     }
-    if (!error.isEmpty())
-        return t("fout in de agendatekst: ", "faulty calendar text: ") + error;
+    // libical drops an empty SUMMARY as faulty; it is the summary that is missing.
     if (!summary || message.isEmpty())
         return t("geen samenvatting (SUMMARY)", "no summary (SUMMARY)");
+    if (!error.isEmpty())
+        return t("fout in de agendatekst: ", "faulty calendar text: ") + error;
     if (!utf8)
         return t("de samenvatting is geen UTF-8-tekst", "the summary is not UTF-8 text");
     if (!icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY))
