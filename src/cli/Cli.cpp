@@ -62,7 +62,8 @@ const char* const kAddOptions = R"(  --date TEXT            the first date, in t
                          (also --color)
 )";
 
-const char* const kExportOptions = R"(  --ics [FILE]           as iCalendar (RFC 5545), to FILE or else to standard output; a FILE is
+const char* const kExportOptions
+    = R"(  --ics [FILE]           as iCalendar (RFC 5545), to FILE or else to standard output; a FILE is
                          replaced whole or not at all
 )";
 
@@ -96,8 +97,8 @@ QByteArray usageText()
 {
     QByteArray text = "Usage:\n";
     for (const CommandHelp& c : kCommands)
-        text += QByteArray("  kalvento-cli ") + QByteArray(c.name).leftJustified(std::max<qsizetype>(5, qstrlen(c.name) + 1))
-            + c.synopsis + '\n';
+        text += QByteArray("  kalvento-cli ")
+            + QByteArray(c.name).leftJustified(std::max<qsizetype>(5, qstrlen(c.name) + 1)) + c.synopsis + '\n';
     text += "  kalvento-cli help [COMMAND] | COMMAND --help | --help | --version\n\nCommands:\n";
     for (const CommandHelp& c : kCommands)
         text += QByteArray("  ") + QByteArray(c.name).leftJustified(8) + c.summary + '\n';
@@ -811,8 +812,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         const IcsMerge::Result merged = IcsMerge::addAlerts(session, parsed);
         for (const IcsMerge::NotImported& n : merged.notImported) {
             const QString summary = n.summary.isEmpty() ? QStringLiteral("(no summary)") : n.summary;
-            output.err += visible(icsFile + QStringLiteral(": ") + summary + QStringLiteral(": ") + n.reason).toUtf8()
-                + '\n';
+            output.err
+                += visible(icsFile + QStringLiteral(": ") + summary + QStringLiteral(": ") + n.reason).toUtf8() + '\n';
         }
         if (!dryRun && merged.imported > 0 && (!session.save() || ui.failed()))
             return failWith(ui.errors);

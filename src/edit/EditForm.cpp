@@ -547,8 +547,9 @@ QString documentsFolder()
 void TEditForm::ExportIcsClick()
 {
     const Language l = m_language;
-    const QString path = FileDialog::getSaveFileName(this, pick(l, "Kalvento - Exporteren naar iCalendar",
-        "Kalvento - Export to iCalendar"), documentsFolder(), QLatin1String(kIcsFilter));
+    const QString path = FileDialog::getSaveFileName(this,
+        pick(l, "Kalvento - Exporteren naar iCalendar", "Kalvento - Export to iCalendar"), documentsFolder(),
+        QLatin1String(kIcsFilter));
     if (path.isEmpty())
         return;
     guarded([&] {
@@ -566,8 +567,9 @@ void TEditForm::ExportIcsClick()
 void TEditForm::ImportIcsClick()
 {
     const Language l = m_language;
-    const QString path = FileDialog::getOpenFileName(this, pick(l, "Kalvento - Importeren uit iCalendar",
-        "Kalvento - Import from iCalendar"), documentsFolder(), QLatin1String(kIcsFilter));
+    const QString path = FileDialog::getOpenFileName(this,
+        pick(l, "Kalvento - Importeren uit iCalendar", "Kalvento - Import from iCalendar"), documentsFolder(),
+        QLatin1String(kIcsFilter));
     if (path.isEmpty())
         return;
     const IcsImport::Result parsed = IcsImport::fromFile(path, l);
@@ -586,7 +588,9 @@ void TEditForm::ImportIcsClick()
         lines << summary + QStringLiteral(": ") + n.reason;
     }
     showIcsReport(l == Language::Dutch
-            ? QStringLiteral("%1 van %2 afspraken geïmporteerd. Niet geïmporteerd:").arg(merged.imported).arg(merged.events)
+            ? QStringLiteral("%1 van %2 afspraken geïmporteerd. Niet geïmporteerd:")
+                  .arg(merged.imported)
+                  .arg(merged.events)
             : QStringLiteral("Imported %1 of %2 events. Not imported:").arg(merged.imported).arg(merged.events),
         lines);
 }

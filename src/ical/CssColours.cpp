@@ -14,6 +14,7 @@ struct Named
 };
 
 // Where two names share a colour, the first one is written.
+// clang-format off
 constexpr std::array<Named, 147> kNames = {{
     {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
     {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000},
@@ -54,6 +55,7 @@ constexpr std::array<Named, 147> kNames = {{
     {"turquoise", 0x40E0D0}, {"violet", 0xEE82EE}, {"wheat", 0xF5DEB3}, {"white", 0xFFFFFF},
     {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00}, {"yellowgreen", 0x9ACD32},
 }};
+// clang-format on
 
 int channel(quint32 value, int shift)
 {

@@ -9,8 +9,6 @@
 #include "platform/Win1252.h"
 #include "product/Product.h"
 
-#include <libical/ical.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -19,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <libical/ical.h>
 #include <memory>
 
 namespace IcsExport {
@@ -63,8 +62,8 @@ QString compactDate(QDate day)
 
 } // namespace
 
-Result calendar(const AlertList& list, const DateText& dates, int defaultDaysAhead, const QDateTime& stamp,
-    Language language)
+Result calendar(
+    const AlertList& list, const DateText& dates, int defaultDaysAhead, const QDateTime& stamp, Language language)
 {
     Result result;
     Component cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
@@ -87,7 +86,8 @@ Result calendar(const AlertList& list, const DateText& dates, int defaultDaysAhe
         const int ahead = DecimalCellValue(list.cell(AlertList::Ahead, row));
         const quint32 colour = ColourTextValue(list.cell(AlertList::ColourText, row));
         const QString code = list.cell(AlertList::When, row).left(3);
-        const QString message = Win1252::decode(Win1252::encode(list.cell(AlertList::Message, row)).left(kMessageLimit));
+        const QString message
+            = Win1252::decode(Win1252::encode(list.cell(AlertList::Message, row)).left(kMessageLimit));
         const QString rule = IcsRules::ruleFor(first, code);
         if (rule.isNull()) {
             result.leftOut << message + QStringLiteral(": ")
@@ -109,11 +109,12 @@ Result calendar(const AlertList& list, const DateText& dates, int defaultDaysAhe
         const QDate start = IcsRules::firstEventDay(first, code);
         icalcomponent_add_property(event, icalproperty_new_dtstart(dateOf(start)));
         if (!rule.isEmpty())
-            icalcomponent_add_property(event,
-                icalproperty_new_rrule(icalrecurrencetype_from_string(rule.toLatin1().constData())));
+            icalcomponent_add_property(
+                event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.toLatin1().constData())));
         icalcomponent_add_property(event, icalproperty_new_summary(message.toUtf8().constData()));
         if (list.customColour())
-            icalcomponent_add_property(event, icalproperty_new_color(CssColours::nearestName(colour).toLatin1().constData()));
+            icalcomponent_add_property(
+                event, icalproperty_new_color(CssColours::nearestName(colour).toLatin1().constData()));
         addX(event, "X-KALVENTO-WHEN", code);
         addX(event, "X-KALVENTO-COLOUR", QStringLiteral("%1").arg(colour, 6, 16, QLatin1Char('0')).toUpper());
         if (start != first)

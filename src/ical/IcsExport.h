@@ -21,8 +21,8 @@ struct Result
 
 // Every row with a first date, as the data file keeps it. `stamp` is DTSTAMP. Throws UserError at a row whose
 // first date, days ahead or colour cannot be read, as a save would.
-Result calendar(const AlertList& list, const DateText& dates, int defaultDaysAhead, const QDateTime& stamp,
-    Language language);
+Result calendar(
+    const AlertList& list, const DateText& dates, int defaultDaysAhead, const QDateTime& stamp, Language language);
 
 // Replaces `path` by a staged file of its own folder and a rename, so that it holds all of `bytes` or stays as it
 // was. Returns the error text, empty on success.

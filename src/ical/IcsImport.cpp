@@ -4,14 +4,13 @@
 #include "ical/IcsRules.h"
 #include "platform/Win1252.h"
 
-#include <libical/ical.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdlib>
+#include <libical/ical.h>
 #include <memory>
 
 namespace IcsImport {
@@ -228,7 +227,8 @@ QString readEvent(icalcomponent* ev, const Texts& t, Event& out)
         return t("de samenvatting heeft meer dan een regel", "the summary holds a line break");
     const QByteArray stored = Win1252::encode(message);
     if (Win1252::decode(stored) != message)
-        return t("de samenvatting heeft tekens buiten Windows-1252", "the summary holds characters outside Windows-1252");
+        return t(
+            "de samenvatting heeft tekens buiten Windows-1252", "the summary holds characters outside Windows-1252");
     if (stored.size() > kMessageLimit)
         return t("de samenvatting is langer dan 255 tekens", "the summary is longer than 255 characters");
 
@@ -289,8 +289,7 @@ QString readEvent(icalcomponent* ev, const Texts& t, Event& out)
             return t("een herinnering vanaf het einde", "an alarm counted from the end");
         const icaldurationtype d = tr.duration;
         if (d.hours != 0 || d.minutes != 0 || d.seconds != 0)
-            return t("een herinnering die geen hele dagen vooraf gaat: ", "an alarm not in whole days: ")
-                + triggerText;
+            return t("een herinnering die geen hele dagen vooraf gaat: ", "an alarm not in whole days: ") + triggerText;
         const int days = static_cast<int>(d.days + 7 * d.weeks);
         if (!d.is_neg && days > 0)
             return t("een herinnering na het begin: ", "an alarm after the start: ") + triggerText;
@@ -331,8 +330,8 @@ Result calendar(const QByteArray& text, Language language)
             calendars.push_back(c);
     }
     if (calendars.empty()) {
-        result.error = t("geen iCalendar-bestand (BEGIN:VCALENDAR ontbreekt)",
-            "not an iCalendar file (no BEGIN:VCALENDAR)");
+        result.error
+            = t("geen iCalendar-bestand (BEGIN:VCALENDAR ontbreekt)", "not an iCalendar file (no BEGIN:VCALENDAR)");
         return result;
     }
     for (icalcomponent* cal : calendars) {

@@ -45,8 +45,7 @@ Result addAlerts(AlertSession& session, const IcsImport::Result& calendar)
             const QDate first = DateValue::toDate(dates.ParseDateText(firstText));
             const QString message = Win1252::decode(Win1252::encode(list.cell(AlertList::Message, row)).left(255));
             known.insert(keyOf(first, list.cell(AlertList::When, row).left(3), message));
-        } catch (const UserError&) {
-        }
+        } catch (const UserError&) { }
     }
     if (list.isEmptyForSave() && calendar.customColour)
         list.setCustomColour(*calendar.customColour);
@@ -59,7 +58,8 @@ Result addAlerts(AlertSession& session, const IcsImport::Result& calendar)
         }
         const IcsImport::Alert& a = *event.alert;
         if (known.contains(keyOf(a.firstDate, a.whenCode, a.message))) {
-            result.notImported.push_back({event.summary, pick(language, "staat al in de lijst", "already in the list"), true});
+            result.notImported.push_back(
+                {event.summary, pick(language, "staat al in de lijst", "already in the list"), true});
             continue;
         }
         AlertRowInput input;
@@ -67,11 +67,11 @@ Result addAlerts(AlertSession& session, const IcsImport::Result& calendar)
         bool readsBack = false;
         try {
             readsBack = DateValue::toDate(dates.ParseDateText(input.dateText)) == a.firstDate;
-        } catch (const UserError&) {
-        }
+        } catch (const UserError&) { }
         if (!readsBack) {
             result.notImported.push_back({event.summary,
-                pick(language, "de datum past niet in de korte datumnotatie", "the date does not fit the short date format"),
+                pick(language, "de datum past niet in de korte datumnotatie",
+                    "the date does not fit the short date format"),
                 false});
             continue;
         }

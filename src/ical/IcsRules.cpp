@@ -82,10 +82,10 @@ bool fallsOn(QDate c, QDate f, const QString& code)
 
 const QStringList& whenCodes()
 {
-    static const QStringList codes = {QStringLiteral("O"), QStringLiteral("ED"), QStringLiteral("EW"),
-        QStringLiteral("EOW"), QStringLiteral("EEW"), QStringLiteral("EFW"), QStringLiteral("EM"),
-        QStringLiteral("EOM"), QStringLiteral("EEM"), QStringLiteral("EQ"), QStringLiteral("EHY"),
-        QStringLiteral("EY")};
+    static const QStringList codes
+        = {QStringLiteral("O"), QStringLiteral("ED"), QStringLiteral("EW"), QStringLiteral("EOW"),
+            QStringLiteral("EEW"), QStringLiteral("EFW"), QStringLiteral("EM"), QStringLiteral("EOM"),
+            QStringLiteral("EEM"), QStringLiteral("EQ"), QStringLiteral("EHY"), QStringLiteral("EY")};
     return codes;
 }
 

@@ -784,12 +784,17 @@ void TestCli::icsImport_data()
                             "RRULE:FREQ=WEEKLY\r\nSUMMARY:good\r\nEND:VEVENT\r\n";
     const QByteArray counted = "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
                                "RRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:counted\r\nEND:VEVENT\r\n";
-    auto cal = [](const QByteArray& events) { return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + events + "END:VCALENDAR\r\n"; };
-    QTest::newRow("all good") << cal(good) << QStringList() << false << 0 << "imported 1 of 1 events\n" << "" << true;
+    auto cal = [](const QByteArray& events) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + events + "END:VCALENDAR\r\n";
+    };
+    QTest::newRow("all good") << cal(good) << QStringList() << false << 0 << "imported 1 of 1 events\n"
+                              << "" << true;
     QTest::newRow("one refused") << cal(good + counted) << QStringList() << false << 1 << "imported 1 of 2 events\n"
-                                 << "cal.ics: counted: a rule with a number of times (COUNT)\n" << true;
+                                 << "cal.ics: counted: a rule with a number of times (COUNT)\n"
+                                 << true;
     QTest::newRow("dry run") << cal(good + counted) << QStringList {"--dry-run"} << false << 1
-                             << "would import 1 of 2 events\n" << "counted: a rule" << false;
+                             << "would import 1 of 2 events\n"
+                             << "counted: a rule" << false;
     QTest::newRow("window running") << cal(good) << QStringList() << true << 1 << ""
                                     << "Kalvento is running; import the file there" << false;
     QTest::newRow("not a calendar") << QByteArray("just text\n") << QStringList() << false << 1 << ""
@@ -833,8 +838,7 @@ void TestCli::icsExportToFile()
     const QByteArray ics = TestSupport::readFile(data("out.ics"));
     QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
     QVERIFY(ics.contains("SUMMARY:birthday of \xC3\x89lise\r\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-        QStringList({"alerts.dat", "out.ics"}));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"alerts.dat", "out.ics"}));
     QCOMPARE(run({"export", "--data", data("alerts.dat")}).status, 2);
     QCOMPARE(run({"import", "--ics", "--data", data("alerts.dat")}).status, 2);
 }
@@ -949,15 +953,13 @@ void TestCli::bashCompletion_data()
 {
     QTest::addColumn<QStringList>("words"); // after kalvento-cli, the last one being completed
     QTest::addColumn<QStringList>("offered");
-    QTest::newRow("commands") << QStringList {""}
-                              << QStringList {"due", "list", "add", "export", "import", "help", "-h", "--help",
-                                     "--version"};
+    QTest::newRow("commands") << QStringList {
+        ""} << QStringList {"due", "list", "add", "export", "import", "help", "-h", "--help", "--version"};
     QTest::newRow("a command") << QStringList {"l"} << QStringList {"list"};
     QTest::newRow("help of a command") << QStringList {"help", ""}
                                        << QStringList {"due", "list", "add", "export", "import"};
-    QTest::newRow("import's options") << QStringList {"import", "--d"}
-                                      << QStringList {"--data", "--days-after", "--days-ahead", "--date-format",
-                                             "--dry-run"};
+    QTest::newRow("import's options") << QStringList {
+        "import", "--d"} << QStringList {"--data", "--days-after", "--days-ahead", "--date-format", "--dry-run"};
     QTest::newRow("due's options") << QStringList {"due", "--l"} << QStringList {"--long-date", "--lines"};
     QTest::newRow("list's options") << QStringList {"list", "--j"} << QStringList {"--json"};
     QTest::newRow("add's colour") << QStringList {"add", "--col"} << QStringList {"--colour", "--color"};

@@ -62,9 +62,8 @@ int main(int argc, char** argv)
                         days.append(today.addDays(k).toString(Qt::ISODate));
                 }
             }
-            const IcsExport::Result r
-                = IcsExport::calendar(list, dateText, 30, QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
-                    Language::English);
+            const IcsExport::Result r = IcsExport::calendar(
+                list, dateText, 30, QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC), Language::English);
             cases.append(QJsonObject {{"first", first.toString(Qt::ISODate)}, {"code", QString::fromLatin1(code)},
                 {"ics", QString::fromUtf8(r.text)}, {"days", days}});
         }

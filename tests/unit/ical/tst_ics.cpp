@@ -7,9 +7,8 @@
 #include "model/DateText.h"
 #include "support/TestSupport.h"
 
-#include <libical/ical.h>
-
 #include <QTest>
+#include <libical/ical.h>
 
 namespace {
 
@@ -84,37 +83,49 @@ void TestIcs::refused_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("reason");
     const QByteArray start = "DTSTART;VALUE=DATE:20260105\r\nSUMMARY:s\r\n";
-    QTest::newRow("COUNT") << start + "RRULE:FREQ=WEEKLY;COUNT=3\r\n" << "COUNT";
-    QTest::newRow("UNTIL") << start + "RRULE:FREQ=WEEKLY;UNTIL=20270101\r\n" << "UNTIL";
-    QTest::newRow("EXDATE") << start + "RRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:20260112\r\n" << "EXDATE";
-    QTest::newRow("RDATE") << start + "RDATE;VALUE=DATE:20260112\r\n" << "RDATE";
+    QTest::newRow("COUNT") << start + "RRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                           << "COUNT";
+    QTest::newRow("UNTIL") << start + "RRULE:FREQ=WEEKLY;UNTIL=20270101\r\n"
+                           << "UNTIL";
+    QTest::newRow("EXDATE") << start + "RRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:20260112\r\n"
+                            << "EXDATE";
+    QTest::newRow("RDATE") << start + "RDATE;VALUE=DATE:20260112\r\n"
+                           << "RDATE";
     QTest::newRow("every fourth week") << start + "RRULE:FREQ=WEEKLY;INTERVAL=4\r\n"
                                        << "cannot follow exactly: FREQ=WEEKLY;INTERVAL=4";
-    QTest::newRow("every other week") << start + "RRULE:FREQ=WEEKLY;INTERVAL=2\r\n" << "cannot follow exactly";
-    QTest::newRow("another weekday") << start + "RRULE:FREQ=WEEKLY;BYDAY=TU\r\n" << "cannot follow exactly";
-    QTest::newRow("hourly") << start + "RRULE:FREQ=HOURLY\r\n" << "hourly";
-    QTest::newRow("31st, plain monthly") << QByteArray("DTSTART;VALUE=DATE:20260131\r\nSUMMARY:s\r\nRRULE:FREQ=MONTHLY\r\n")
+    QTest::newRow("every other week") << start + "RRULE:FREQ=WEEKLY;INTERVAL=2\r\n"
+                                      << "cannot follow exactly";
+    QTest::newRow("another weekday") << start + "RRULE:FREQ=WEEKLY;BYDAY=TU\r\n"
+                                     << "cannot follow exactly";
+    QTest::newRow("hourly") << start + "RRULE:FREQ=HOURLY\r\n"
+                            << "hourly";
+    QTest::newRow("31st, plain monthly") << QByteArray(
+        "DTSTART;VALUE=DATE:20260131\r\nSUMMARY:s\r\nRRULE:FREQ=MONTHLY\r\n")
                                          << "cannot follow exactly";
     QTest::newRow("start off the rule") << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:s\r\n"
                                                       "RRULE:FREQ=YEARLY;BYWEEKNO=1,3,5,7,9,11,13,15,17,19,21,23,25,"
                                                       "27,29,31,33,35,37,39,41,43,45,47,49,51,53;BYDAY=MO\r\n")
                                         << "not one of the rule's days";
-    QTest::newRow("trigger in hours") << start + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:s\r\n"
-                                                 "TRIGGER:-PT12H\r\nEND:VALARM\r\n"
+    QTest::newRow("trigger in hours") << start
+            + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:s\r\n"
+              "TRIGGER:-PT12H\r\nEND:VALARM\r\n"
                                       << "not in whole days";
-    QTest::newRow("trigger after the start") << start + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:s\r\n"
-                                                        "TRIGGER:P1D\r\nEND:VALARM\r\n"
+    QTest::newRow("trigger after the start") << start
+            + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:s\r\n"
+              "TRIGGER:P1D\r\nEND:VALARM\r\n"
                                              << "after the start";
-    QTest::newRow("trigger beyond 31 days") << start + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:s\r\n"
-                                                       "TRIGGER:-P5W\r\nEND:VALARM\r\n"
+    QTest::newRow("trigger beyond 31 days") << start
+            + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:s\r\n"
+              "TRIGGER:-P5W\r\nEND:VALARM\r\n"
                                             << "more than 31 days";
     QTest::newRow("no SUMMARY") << QByteArray("DTSTART;VALUE=DATE:20260105\r\n") << "no summary";
     QTest::newRow("empty SUMMARY") << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:\r\n") << "no summary";
     QTest::newRow("no DTSTART") << QByteArray("SUMMARY:s\r\n") << "no start date";
-    QTest::newRow("outside Windows-1252") << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:\xE2\x98\x83\r\n")
-                                          << "outside Windows-1252";
-    QTest::newRow("256 characters")
-        << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:") + QByteArray(256, 'x') + "\r\n" << "longer than 255";
+    QTest::newRow("outside Windows-1252")
+        << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:\xE2\x98\x83\r\n") << "outside Windows-1252";
+    QTest::newRow("256 characters") << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:") + QByteArray(256, 'x')
+            + "\r\n"
+                                    << "longer than 255";
     QTest::newRow("line break") << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:a\\nb\r\n") << "line break";
 }
 
@@ -135,8 +146,8 @@ void TestIcs::accepted_data()
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("ahead"); // -1: the default
-    QTest::newRow("once, timed, no alarm") << QByteArray("DTSTART:20260105T101500\r\nSUMMARY:s\r\n")
-                                           << QDate(2026, 1, 5) << "O" << -1;
+    QTest::newRow("once, timed, no alarm")
+        << QByteArray("DTSTART:20260105T101500\r\nSUMMARY:s\r\n") << QDate(2026, 1, 5) << "O" << -1;
     QTest::newRow("UTC time counts on its local date")
         << QByteArray("DTSTART:20260105T233000Z\r\nSUMMARY:s\r\n") << QDate(2026, 1, 6) << "O" << -1;
     QTest::newRow("weekly, interval 1") << QByteArray("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:s\r\n"
@@ -172,8 +183,8 @@ void TestIcs::accepted()
 
 void TestIcs::notACalendar()
 {
-    for (const QByteArray& text : {QByteArray("Kalvento,version 2.21c;8-12-2026;O;0;False;0;;pay;\r\n"),
-             QByteArray(), QByteArray("\x00\x01\x02", 3)}) {
+    for (const QByteArray& text : {QByteArray("Kalvento,version 2.21c;8-12-2026;O;0;False;0;;pay;\r\n"), QByteArray(),
+             QByteArray("\x00\x01\x02", 3)}) {
         const IcsImport::Result r = IcsImport::calendar(text, Language::English);
         QVERIFY(r.error.contains(QStringLiteral("not an iCalendar file")));
         QVERIFY(r.events.empty());
