@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
+    libical-dev python3-dateutil
     qt6-l10n-tools libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n fonts-dejavu-core
     locales hyperfine time desktop-file-utils poppler-utils fp-utils libchm-dev iputils-ping clang libclang-rt-14-dev
     appstream dpkg-dev groff-base xdg-utils gzip clang-format libglib2.0-bin lintian devscripts

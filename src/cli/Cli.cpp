@@ -2,6 +2,9 @@
 
 #include "edit/ReviewText.h"
 #include "engine/DueDates.h"
+#include "ical/IcsExport.h"
+#include "ical/IcsImport.h"
+#include "ical/IcsMerge.h"
 #include "model/DateText.h"
 #include "platform/ColourRef.h"
 #include "platform/DateValue.h"
@@ -59,6 +62,18 @@ const char* const kAddOptions = R"(  --date TEXT            the first date, in t
                          (also --color)
 )";
 
+const char* const kExportOptions
+    = R"(  --ics [FILE]           as iCalendar (RFC 5545), to FILE or else to standard output; a FILE is
+                         replaced whole or not at all
+)";
+
+const char* const kImportOptions = R"(  --ics FILE             the iCalendar file (RFC 5545) to read
+  --dry-run              only tell what would be imported; write nothing
+Events that no alert can represent exactly are not imported: each gets one line with its reason on
+standard error. The exit status is 1 when any was not imported; alerts already in the list are left out
+without being a failure.
+)";
+
 struct CommandHelp
 {
     const char* name;
@@ -67,19 +82,23 @@ struct CommandHelp
     const char* options;
 };
 
-const std::array<CommandHelp, 3> kCommands = {{
+const std::array<CommandHelp, 5> kCommands = {{
     {"due", "[common] [--since YYYY-MM-DD] [--lines | --json] [--color auto|always|never]",
         "print the alerts that fall due now, one sentence per line", kDueOptions},
     {"list", "[common] [--json]", "print the review of all alerts", kListOptions},
     {"add", "[common] --date TEXT --when CODE --message TEXT [--ahead N] [--colour BBGGRR]",
         "add one alert and save the data file (with its older copies and the CSV export)", kAddOptions},
+    {"export", "[common] --ics [FILE]", "write every alert as an iCalendar event", kExportOptions},
+    {"import", "[common] --ics FILE [--dry-run]",
+        "add the events of an iCalendar file as alerts and save the data file, as add does", kImportOptions},
 }};
 
 QByteArray usageText()
 {
     QByteArray text = "Usage:\n";
     for (const CommandHelp& c : kCommands)
-        text += QByteArray("  kalvento-cli ") + QByteArray(c.name).leftJustified(5) + c.synopsis + '\n';
+        text += QByteArray("  kalvento-cli ")
+            + QByteArray(c.name).leftJustified(std::max<qsizetype>(5, qstrlen(c.name) + 1)) + c.synopsis + '\n';
     text += "  kalvento-cli help [COMMAND] | COMMAND --help | --help | --version\n\nCommands:\n";
     for (const CommandHelp& c : kCommands)
         text += QByteArray("  ") + QByteArray(c.name).leftJustified(8) + c.summary + '\n';
@@ -166,7 +185,8 @@ public:
     static bool isFlag(const QString& n)
     {
         return n == QLatin1String("lines") || n == QLatin1String("long-date") || n == QLatin1String("help")
-            || n == QLatin1String("version") || n == QLatin1String("json");
+            || n == QLatin1String("version") || n == QLatin1String("json") || n == QLatin1String("ics")
+            || n == QLatin1String("dry-run");
     }
 
     // The other spelling of an option counts as the option itself.
@@ -584,7 +604,15 @@ QByteArray dueJson(const AlertList& list, const AlertList* missed, const DateTex
 
 int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& output)
 {
-    Options opt(arguments);
+    // --ics=FILE is --ics FILE.
+    QStringList args;
+    for (const QString& a : arguments) {
+        if (a.startsWith(QLatin1String("--ics=")))
+            args << QStringLiteral("--ics") << a.mid(6);
+        else
+            args << a;
+    }
+    Options opt(args);
     if (opt.has("help") || (!opt.positional().isEmpty() && opt.positional().first() == QLatin1String("help"))) {
         output.out += helpText(opt.positional());
         return 0;
@@ -593,10 +621,13 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         output.out += "kalvento-cli " + Product::versionText(false).toUtf8() + '\n';
         return 0;
     }
-    if (opt.positional().size() != 1)
-        throw UsageError {
-            opt.positional().isEmpty() ? QStringLiteral("no command given") : QStringLiteral("one command only")};
+    if (opt.positional().isEmpty())
+        throw UsageError {QStringLiteral("no command given")};
     const QString command = opt.positional().first();
+    // export and import name their calendar file after --ics.
+    const bool calendarCommand = command == QLatin1String("export") || command == QLatin1String("import");
+    if (opt.positional().size() > (calendarCommand ? 2 : 1))
+        throw UsageError {calendarCommand ? QStringLiteral("one FILE only") : QStringLiteral("one command only")};
     QStringList allowed = {QStringLiteral("data"), QStringLiteral("now"), QStringLiteral("days-after"),
         QStringLiteral("days-ahead"), QStringLiteral("date-format"), QStringLiteral("long-date")};
     // due colours the terminal, add the alert: each takes the other spelling for its own.
@@ -610,6 +641,10 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         opt.takeSpelling("color", "colour");
     } else if (command == QLatin1String("list")) {
         allowed << QStringLiteral("json");
+    } else if (command == QLatin1String("export")) {
+        allowed << QStringLiteral("ics");
+    } else if (command == QLatin1String("import")) {
+        allowed << QStringLiteral("ics") << QStringLiteral("dry-run");
     } else {
         throw UsageError {QStringLiteral("unknown command %1").arg(quoted(command))};
     }
@@ -619,6 +654,12 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     }
     if (opt.has("json") && opt.has("lines"))
         throw UsageError {QStringLiteral("--json and --lines do not go together")};
+    if (calendarCommand && !opt.has("ics"))
+        throw UsageError {QStringLiteral("%1 needs --ics").arg(command)};
+    const QString icsFile = opt.positional().value(1);
+    if (command == QLatin1String("import") && icsFile.isEmpty())
+        throw UsageError {QStringLiteral("import needs --ics FILE")};
+    const bool dryRun = opt.has("dry-run");
 
     enum class Colour
     {
@@ -691,7 +732,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         }
     }
 
-    const bool adds = command == QLatin1String("add");
+    // import writes as add does; with --dry-run it only reads, as due and list do.
+    const bool adds = command == QLatin1String("add") || (command == QLatin1String("import") && !dryRun);
     if (!adds && !QFileInfo(settings.dataFolder).isDir()) {
         output.err += "kalvento-cli: cannot find the data file "
             + visible(settings.dataFolder + settings.fileName).toUtf8()
@@ -731,7 +773,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     // add reads and writes as the one writer of the data folder; a window that holds it is not waited for.
     if (adds && !session.takeDataFolder(FolderLock::Role::Writer, AlertSession::kWriterWaitMs)) {
         if (session.dataFolderHolder() == FolderLock::Role::Window) {
-            output.err += "kalvento-cli: Kalvento is running; add the alert there, or close it first\n";
+            output.err += command == QLatin1String("add")
+                ? "kalvento-cli: Kalvento is running; add the alert there, or close it first\n"
+                : "kalvento-cli: Kalvento is running; import the file there, or close it first\n";
             return 1;
         }
         if (session.dataFolderHolder() == FolderLock::Role::Writer) {
@@ -746,6 +790,40 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     if (ui.failed())
         return failWith(ui.errors);
 
+    if (command == QLatin1String("export")) {
+        const IcsExport::Result r
+            = IcsExport::calendar(list, session.dateText(), settings.daysAhead, clock.now(), env.language);
+        for (const QString& left : r.leftOut)
+            output.err += "kalvento-cli: left out: " + visible(left).toUtf8() + '\n';
+        if (icsFile.isEmpty()) {
+            output.out = r.text;
+        } else if (const QString failure = IcsExport::writeFile(icsFile, r.text); !failure.isEmpty()) {
+            output.err += "kalvento-cli: cannot write " + visible(failure).toUtf8() + '\n';
+            return 1;
+        }
+        return r.leftOut.isEmpty() ? 0 : 1;
+    }
+    if (command == QLatin1String("import")) {
+        const IcsImport::Result parsed = IcsImport::fromFile(icsFile, env.language);
+        if (!parsed.error.isEmpty()) {
+            output.err += "kalvento-cli: " + visible(icsFile + QStringLiteral(": ") + parsed.error).toUtf8() + '\n';
+            return 1;
+        }
+        const IcsMerge::Result merged = IcsMerge::addAlerts(session, parsed);
+        for (const IcsMerge::NotImported& n : merged.notImported) {
+            const QString summary = n.summary.isEmpty() ? QStringLiteral("(no summary)") : n.summary;
+            output.err
+                += visible(icsFile + QStringLiteral(": ") + summary + QStringLiteral(": ") + n.reason).toUtf8() + '\n';
+        }
+        if (!dryRun && merged.imported > 0 && (!session.save() || ui.failed()))
+            return failWith(ui.errors);
+        output.out += QStringLiteral("%1 %2 of %3 events\n")
+                          .arg(dryRun ? QStringLiteral("would import") : QStringLiteral("imported"))
+                          .arg(merged.imported)
+                          .arg(merged.events)
+                          .toUtf8();
+        return merged.failed() ? 1 : 0;
+    }
     if (command == QLatin1String("due") && opt.has("json")) {
         output.out = dueJson(list, session.missedOnceOn(clock.now().date()), session.dateText(),
             session.daysAfterOn(clock.now().date()), clock.now(), session.builder(), env.language);

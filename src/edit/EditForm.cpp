@@ -3,6 +3,9 @@
 #include "edit/AlertSort.h"
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
+#include "ical/IcsExport.h"
+#include "ical/IcsImport.h"
+#include "ical/IcsMerge.h"
 #include "model/AlertList.h"
 #include "model/DateText.h"
 #include "platform/Help.h"
@@ -12,10 +15,12 @@
 #include "settings/Settings.h"
 #include "support/ClrBtn.h"
 #include "support/Contrast.h"
+#include "support/FileDialog.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFont.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,9 +29,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -308,6 +315,8 @@ void TEditForm::createControls()
     m_editAlert = addItem("EditAlert", pick(l, "&Wijzig waarschuwing", "&Edit Alert"), Qt::Key_F2);
     m_deleteAlert = addItem("DeleteAlert", pick(l, "Verwij&der waarschuwing", "&Delete Alert"), Qt::Key_Delete);
     m_printAlerts = addItem("PrintAlerts", pick(l, "&Druk waarschuwingen af", "&Print Alerts"), {});
+    m_exportIcs = addItem("ExportIcs", pick(l, "E&xporteren naar iCalendar...", "E&xport to iCalendar..."), {});
+    m_importIcs = addItem("ImportIcs", pick(l, "&Importeren uit iCalendar...", "&Import from iCalendar..."), {});
     m_popupMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
     m_quitEdit = addItem("QuitEdit", pick(l, "Ver&laat Wijzigingsvenster", "&Quit Edit"), Qt::Key_F10);
 
@@ -327,6 +336,8 @@ void TEditForm::createControls()
     connect(m_deleteAlert, &QAction::triggered, this, &TEditForm::SpeedDeleteClick);
     connect(m_printAlerts, &QAction::triggered, this, &TEditForm::SpeedPrintClick);
     connect(m_quitEdit, &QAction::triggered, this, &TEditForm::QuitEditClick);
+    connect(m_exportIcs, &QAction::triggered, this, &TEditForm::ExportIcsClick);
+    connect(m_importIcs, &QAction::triggered, this, &TEditForm::ImportIcsClick);
     connect(m_okBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpBtn, &QPushButton::clicked, this, &TEditForm::HelpBtnClick);
@@ -520,6 +531,89 @@ void TEditForm::SpeedPrintClick()
 void TEditForm::QuitEditClick()
 {
     reject();
+}
+
+namespace {
+
+const char* const kIcsFilter = "iCalendar (*.ics)";
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace
+
+void TEditForm::ExportIcsClick()
+{
+    const Language l = m_language;
+    const QString path = FileDialog::getSaveFileName(this,
+        pick(l, "Kalvento - Exporteren naar iCalendar", "Kalvento - Export to iCalendar"), documentsFolder(),
+        QLatin1String(kIcsFilter));
+    if (path.isEmpty())
+        return;
+    guarded([&] {
+        const IcsExport::Result r = IcsExport::calendar(m_list, m_dates, m_settings.daysAhead, m_clock->now(), l);
+        const QString failure = IcsExport::writeFile(path, r.text);
+        if (!failure.isEmpty()) {
+            MessageBox::critical(this, Product::kName, pick(l, "Niet geschreven: ", "Not written: ") + failure);
+            return;
+        }
+        if (!r.leftOut.isEmpty())
+            showIcsReport(pick(l, "Niet geëxporteerd:", "Not exported:"), r.leftOut);
+    });
+}
+
+void TEditForm::ImportIcsClick()
+{
+    const Language l = m_language;
+    const QString path = FileDialog::getOpenFileName(this,
+        pick(l, "Kalvento - Importeren uit iCalendar", "Kalvento - Import from iCalendar"), documentsFolder(),
+        QLatin1String(kIcsFilter));
+    if (path.isEmpty())
+        return;
+    const IcsImport::Result parsed = IcsImport::fromFile(path, l);
+    if (!parsed.error.isEmpty()) {
+        MessageBox::critical(this, Product::kName, path + QStringLiteral(": ") + parsed.error);
+        return;
+    }
+    const IcsMerge::Result merged = IcsMerge::addAlerts(m_session, parsed);
+    if (merged.imported > 0)
+        setCurrentRow(m_list.gridRowCount() - 1);
+    if (merged.notImported.empty())
+        return;
+    QStringList lines;
+    for (const IcsMerge::NotImported& n : merged.notImported) {
+        const QString summary = n.summary.isEmpty() ? pick(l, "(geen samenvatting)", "(no summary)") : n.summary;
+        lines << summary + QStringLiteral(": ") + n.reason;
+    }
+    showIcsReport(l == Language::Dutch
+            ? QStringLiteral("%1 van %2 afspraken geïmporteerd. Niet geïmporteerd:")
+                  .arg(merged.imported)
+                  .arg(merged.events)
+            : QStringLiteral("Imported %1 of %2 events. Not imported:").arg(merged.imported).arg(merged.events),
+        lines);
+}
+
+void TEditForm::showIcsReport(const QString& heading, const QStringList& lines)
+{
+    if (!m_icsReport) {
+        m_icsReport = new QDialog(this);
+        m_icsReport->setObjectName(QStringLiteral("IcsReport"));
+        m_icsReport->setWindowTitle(QStringLiteral("Kalvento - iCalendar"));
+        auto* layout = new QVBoxLayout(m_icsReport);
+        m_icsReportText = new QPlainTextEdit(m_icsReport);
+        m_icsReportText->setObjectName(QStringLiteral("IcsReportText"));
+        m_icsReportText->setReadOnly(true);
+        m_icsReportText->setLineWrapMode(QPlainTextEdit::NoWrap);
+        layout->addWidget(m_icsReportText);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, m_icsReport);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, m_icsReport, &QDialog::accept);
+        m_icsReport->resize(560, 320);
+    }
+    m_icsReportText->setPlainText(heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    m_icsReport->open();
 }
 
 void TEditForm::HelpBtnClick()

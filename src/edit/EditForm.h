@@ -15,6 +15,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -54,6 +55,12 @@ public:
     void SpeedDeleteClick();
     void SpeedPrintClick();
     void QuitEditClick();
+    // The list as it is in the window, into an iCalendar file chosen by the user.
+    void ExportIcsClick();
+    // The events of an iCalendar file as new rows; what was not imported is listed in the report window.
+    void ImportIcsClick();
+    // The report window of the last import or export that left something out; null until then.
+    QDialog* icsReport() const { return m_icsReport; }
     void HelpBtnClick();
     void StringGridClick();
 
@@ -80,6 +87,7 @@ private:
     void sortKeeping(bool followAlert);
     // Runs a handler; a conversion error ends it with an error box, as anywhere in the program.
     template <typename F> void guarded(F&& handler);
+    void showIcsReport(const QString& heading, const QStringList& lines);
 
     Language m_language;
     AlertList& m_list;
@@ -113,4 +121,8 @@ private:
     QAction* m_deleteAlert = nullptr;
     QAction* m_printAlerts = nullptr;
     QAction* m_quitEdit = nullptr;
+    QAction* m_exportIcs = nullptr;
+    QAction* m_importIcs = nullptr;
+    QDialog* m_icsReport = nullptr;
+    QPlainTextEdit* m_icsReportText = nullptr;
 };

@@ -112,6 +112,11 @@ private slots:
     void addDatesTypedWithSpaces();
     void addWritesThePhraseTableOnlyBySaving_data();
     void addWritesThePhraseTableOnlyBySaving();
+    void icsRoundTrip_data();
+    void icsRoundTrip();
+    void icsImport_data();
+    void icsImport();
+    void icsExportToFile();
     void realProgram();
     void realProgramColoursOnATerminal_data();
     void realProgramColoursOnATerminal();
@@ -282,6 +287,8 @@ void TestCli::help_data()
     QTest::newRow("due -h") << QStringList {"due", "-h"} << "Usage: kalvento-cli due [common]";
     QTest::newRow("list --help") << QStringList {"list", "--help"} << "Usage: kalvento-cli list [common] [--json]";
     // Help wins over an option that does not belong to the command.
+    QTest::newRow("help import") << QStringList {"help", "import"}
+                                 << "Usage: kalvento-cli import [common] --ics FILE [--dry-run]";
     QTest::newRow("add --help, with due's option")
         << QStringList {"add", "--lines", "--help"} << "Usage: kalvento-cli add [common] --date TEXT";
 }
@@ -297,8 +304,11 @@ void TestCli::help()
     // Each command's help names its own options and the common ones, and nothing of the other commands.
     if (args.contains("due")) {
         QVERIFY(r.out.contains("--color WHEN") && r.out.contains("--days-after N") && !r.out.contains("--when"));
+    } else if (args.contains("import")) {
+        QVERIFY(r.out.contains("--dry-run") && r.out.contains("--data FILE") && !r.out.contains("--lines"));
     } else if (!args.contains("list") && !args.contains("add")) {
-        for (const char* option : {"--lines", "--json", "--color WHEN", "--colour BBGGRR", "--when CODE", "--now"})
+        for (const char* option : {"--lines", "--json", "--color WHEN", "--colour BBGGRR", "--when CODE", "--now",
+                 "--ics [FILE]", "--dry-run"})
             QVERIFY2(r.out.contains(option), option);
     }
 }
@@ -714,6 +724,125 @@ void TestCli::addWritesThePhraseTableOnlyBySaving()
         QCOMPARE(fresh, trn);
 }
 
+void TestCli::icsRoundTrip_data()
+{
+    QTest::addColumn<bool>("custom");
+    QTest::newRow("timing colours") << false;
+    QTest::newRow("custom colours") << true;
+}
+
+void TestCli::icsRoundTrip()
+{
+    QFETCH(bool, custom);
+    const QList<QDate> firsts = {QDate(2026, 3, 1), QDate(2026, 2, 28), QDate(2026, 3, 29), QDate(2026, 4, 30),
+        QDate(2026, 1, 31), QDate(2028, 2, 29), QDate(2026, 2, 15), QDate(2026, 1, 6)};
+    const QByteArray message = "caf\xE9 \x80 \xDF; a,b \\ c";
+    QByteArray file;
+    int n = 0;
+    for (const char* code : {"O", "ED", "EW", "EOW", "EEW", "EFW", "EM", "EOM", "EEM", "EQ", "EHY", "EY"}) {
+        for (const QDate& first : firsts) {
+            // 0 follows the default (30), which no row holds as its own.
+            const quint16 ahead = n % 3 == 0 ? 0 : static_cast<quint16>(n % 30 == 29 ? 31 : n % 30);
+            file += rawRecord(first, code, ahead, custom, n * 0x010203, message + ' ' + QByteArray::number(n));
+            ++n;
+        }
+    }
+    file += rawRecord(QDate(2027, 1, 1), "EY", 5, custom, 0xFF, QByteArray(255, '\xE9'));
+    QVERIFY(TestSupport::writeFile(data("alerts.dat"), file));
+    QVERIFY(TestSupport::writeFile(data("empty.dat"), {}));
+    const QString ics = data("alerts.ics");
+    // No one-time alert has passed yet.
+    const QStringList now {"--now", "2026-01-01"};
+    const Run exported = run(QStringList {"export", "--ics", ics, "--data", data("alerts.dat")} + now);
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.status, 0);
+    const Run imported = run(QStringList {"import", "--ics", ics, "--data", data("empty.dat")} + now);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.out, QStringLiteral("imported %1 of %1 events\n").arg(n + 1));
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(TestSupport::readFile(data("empty.dat")), file);
+    // Standard output gives the same text, and the alerts are already there the second time.
+    QCOMPARE(run(QStringList {"export", "--ics", "--data", data("alerts.dat")} + now).out.toUtf8(),
+        TestSupport::readFile(ics));
+    const Run again = run(QStringList {"import", "--ics=" + ics, "--data", data("empty.dat")} + now);
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.out, QStringLiteral("imported 0 of %1 events\n").arg(n + 1));
+    QVERIFY(again.err.endsWith(QStringLiteral(": already in the list\n")));
+    QCOMPARE(TestSupport::readFile(data("empty.dat")), file);
+}
+
+void TestCli::icsImport_data()
+{
+    QTest::addColumn<QByteArray>("calendar");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // contained in standard error
+    QTest::addColumn<bool>("written");
+    const QByteArray good = "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                            "RRULE:FREQ=WEEKLY\r\nSUMMARY:good\r\nEND:VEVENT\r\n";
+    const QByteArray counted = "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                               "RRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:counted\r\nEND:VEVENT\r\n";
+    auto cal = [](const QByteArray& events) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + events + "END:VCALENDAR\r\n";
+    };
+    QTest::newRow("all good") << cal(good) << QStringList() << false << 0 << "imported 1 of 1 events\n"
+                              << "" << true;
+    QTest::newRow("one refused") << cal(good + counted) << QStringList() << false << 1 << "imported 1 of 2 events\n"
+                                 << "cal.ics: counted: a rule with a number of times (COUNT)\n"
+                                 << true;
+    QTest::newRow("dry run") << cal(good + counted) << QStringList {"--dry-run"} << false << 1
+                             << "would import 1 of 2 events\n"
+                             << "counted: a rule" << false;
+    QTest::newRow("window running") << cal(good) << QStringList() << true << 1 << ""
+                                    << "Kalvento is running; import the file there" << false;
+    QTest::newRow("not a calendar") << QByteArray("just text\n") << QStringList() << false << 1 << ""
+                                    << "/cal.ics: not an iCalendar file" << false;
+}
+
+void TestCli::icsImport()
+{
+    QFETCH(QByteArray, calendar);
+    QFETCH(QStringList, options);
+    QFETCH(bool, running);
+    QVERIFY(TestSupport::writeFile(data("cal.ics"), calendar));
+    FolderLock window;
+    if (running)
+        QVERIFY(window.acquire(m_dir->path(), FolderLock::Role::Window, 0));
+    const QMap<QString, QByteArray> before = folderFiles(m_dir->path());
+    const Run r = run(QStringList {"import", "--ics", data("cal.ics"), "--data", data("alerts.dat")} + options);
+    QTEST(r.status, "status");
+    QTEST(r.out, "out");
+    QFETCH(QString, err);
+    QVERIFY2(r.err.contains(err), qPrintable(r.err));
+    QFETCH(bool, written);
+    if (!written) {
+        QCOMPARE(folderFiles(m_dir->path()), before);
+        return;
+    }
+    QCOMPARE(TestSupport::readFile(data("alerts!.dat")), before.value("alerts.dat"));
+    QVERIFY(TestSupport::readFile(data("alerts.csv")).endsWith(";5-1-2027;EW;0;False;0;;good;\r\n"));
+}
+
+void TestCli::icsExportToFile()
+{
+    QVERIFY(TestSupport::writeFile(data("out.ics"), "old"));
+    // A file that cannot be replaced stays as it was, and no staged file is left.
+    const Run failed = run({"export", "--ics", data("missing/out.ics"), "--data", data("alerts.dat")});
+    QCOMPARE(failed.status, 1);
+    QVERIFY2(failed.err.startsWith("kalvento-cli: cannot write"), qPrintable(failed.err));
+    const Run r = run({"export", "--ics", data("out.ics"), "--data", data("alerts.dat")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QString());
+    const QByteArray ics = TestSupport::readFile(data("out.ics"));
+    QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
+    QVERIFY(ics.contains("SUMMARY:birthday of \xC3\x89lise\r\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"alerts.dat", "out.ics"}));
+    QCOMPARE(run({"export", "--data", data("alerts.dat")}).status, 2);
+    QCOMPARE(run({"import", "--ics", "--data", data("alerts.dat")}).status, 2);
+}
+
 void TestCli::realProgram()
 {
     QProcess p;
@@ -824,10 +953,13 @@ void TestCli::bashCompletion_data()
 {
     QTest::addColumn<QStringList>("words"); // after kalvento-cli, the last one being completed
     QTest::addColumn<QStringList>("offered");
-    QTest::newRow("commands") << QStringList {""}
-                              << QStringList {"due", "list", "add", "help", "-h", "--help", "--version"};
+    QTest::newRow("commands") << QStringList {
+        ""} << QStringList {"due", "list", "add", "export", "import", "help", "-h", "--help", "--version"};
     QTest::newRow("a command") << QStringList {"l"} << QStringList {"list"};
-    QTest::newRow("help of a command") << QStringList {"help", ""} << QStringList {"due", "list", "add"};
+    QTest::newRow("help of a command") << QStringList {"help", ""}
+                                       << QStringList {"due", "list", "add", "export", "import"};
+    QTest::newRow("import's options") << QStringList {
+        "import", "--d"} << QStringList {"--data", "--days-after", "--days-ahead", "--date-format", "--dry-run"};
     QTest::newRow("due's options") << QStringList {"due", "--l"} << QStringList {"--long-date", "--lines"};
     QTest::newRow("list's options") << QStringList {"list", "--j"} << QStringList {"--json"};
     QTest::newRow("add's colour") << QStringList {"add", "--col"} << QStringList {"--colour", "--color"};

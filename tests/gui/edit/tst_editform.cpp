@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "support/DialogDriver.h"
 #include "support/Fakes.h"
+#include "support/FileDialog.h"
 #include "support/MessageBox.h"
 #include "support/RecordingSession.h"
 #include "support/TestSupport.h"
@@ -23,8 +24,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -154,6 +157,8 @@ private slots:
     void helpInPropertiesAndCalendar();
     void popupMenu_data();
     void popupMenu();
+    void icsExportImport_data();
+    void icsExportImport();
     void shortcuts();
     void closingStoresWidths();
     void helpAndPrint();
@@ -637,11 +642,12 @@ void TestEditForm::popupMenu_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("english") << Language::English
-                             << QStringList {"&Add new Alert", "&Edit Alert", "&Delete Alert", "&Print Alerts", "",
-                                    "&Quit Edit"};
+                             << QStringList {"&Add new Alert", "&Edit Alert", "&Delete Alert", "&Print Alerts",
+                                    "E&xport to iCalendar...", "&Import from iCalendar...", "", "&Quit Edit"};
     QTest::newRow("dutch") << Language::Dutch
                            << QStringList {"&Voeg waarschuwing toe", "&Wijzig waarschuwing", "Verwij&der waarschuwing",
-                                  "&Druk waarschuwingen af", "", "Ver&laat Wijzigingsvenster"};
+                                  "&Druk waarschuwingen af", "E&xporteren naar iCalendar...",
+                                  "&Importeren uit iCalendar...", "", "Ver&laat Wijzigingsvenster"};
 }
 
 void TestEditForm::popupMenu()
@@ -649,8 +655,9 @@ void TestEditForm::popupMenu()
     QFETCH(Language, language);
     QFETCH(QStringList, captions);
     Fixture f(language);
-    const QStringList names {"AddnewAlert", "EditAlert", "DeleteAlert", "PrintAlerts", "N1", "QuitEdit"};
-    const QList<QKeySequence> keys {Qt::Key_Insert, Qt::Key_F2, Qt::Key_Delete, {}, {}, Qt::Key_F10};
+    const QStringList names {
+        "AddnewAlert", "EditAlert", "DeleteAlert", "PrintAlerts", "ExportIcs", "ImportIcs", "N1", "QuitEdit"};
+    const QList<QKeySequence> keys {Qt::Key_Insert, Qt::Key_F2, Qt::Key_Delete, {}, {}, {}, {}, Qt::Key_F10};
     const QList<QAction*> actions = f.form.PopupMenu()->actions();
     QCOMPARE(actions.size(), names.size());
     for (int i = 0; i < actions.size(); ++i) {
@@ -658,7 +665,15 @@ void TestEditForm::popupMenu()
         QCOMPARE(actions[i]->text(), captions[i]);
         QCOMPARE(actions[i]->shortcut(), keys[i]);
     }
-    QVERIFY(actions[4]->isSeparator());
+    QVERIFY(actions[6]->isSeparator());
+    // No two items share a mnemonic.
+    QSet<QChar> mnemonics;
+    for (const QString& caption : captions) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        if (at >= 0)
+            mnemonics.insert(caption[at + 1].toLower());
+    }
+    QCOMPARE(mnemonics.size(), language == Language::Dutch ? 6 : 7);
     for (const char* name : {"StringGrid", "ToolBar", "StatusPanel"})
         QCOMPARE(f.form.findChild<QWidget*>(QLatin1String(name))->contextMenuPolicy(), Qt::CustomContextMenu);
 
@@ -669,6 +684,55 @@ void TestEditForm::popupMenu()
     });
     emit f.grid()->customContextMenuRequested(QPoint(10, 10));
     QTRY_VERIFY(!f.form.PopupMenu()->isVisible());
+}
+
+void TestEditForm::icsExportImport_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("english") << Language::English << "Imported 3 of 4 events. Not imported:"
+                             << "counted: a rule with a number of times (COUNT)";
+    QTest::newRow("dutch") << Language::Dutch << "3 van 4 afspraken ge\u00EFmporteerd. Niet ge\u00EFmporteerd:"
+                           << "counted: een herhaling met een aantal keren (COUNT)";
+}
+
+void TestEditForm::icsExportImport()
+{
+    QFETCH(Language, language);
+    Fixture f(language);
+    f.fillThree();
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alerts.ics"));
+    FileDialog::setNextFileName(path);
+    f.form.findChild<QAction*>(QStringLiteral("ExportIcs"))->trigger();
+    QCOMPARE(FileDialog::lastFilter(), QStringLiteral("iCalendar (*.ics)"));
+    QByteArray ics = TestSupport::readFile(path);
+    QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
+    QVERIFY(!f.form.icsReport());
+
+    // One more event that no alert can be: the other three come back, and the report says why.
+    ics.insert(ics.lastIndexOf("END:VCALENDAR"),
+        "BEGIN:VEVENT\r\nUID:x\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20270105\r\n"
+        "RRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:counted\r\nEND:VEVENT\r\n");
+    QVERIFY(TestSupport::writeFile(path, ics));
+    const QStringList before = f.messages();
+    f.list.setGridRowCount(1);
+    f.session.session.setUnsavedChanges(false);
+    FileDialog::setNextFileName(path);
+    f.form.findChild<QAction*>(QStringLiteral("ImportIcs"))->trigger();
+    QCOMPARE(f.messages(), before);
+    QCOMPARE(f.list.cell(AlertList::ColourText, 1), QStringLiteral("FF0000"));
+    QVERIFY(f.session.session.hasUnsavedChanges());
+    QDialog* report = f.form.icsReport();
+    QVERIFY(report);
+    QTRY_VERIFY(report->isVisible());
+    const QString text = report->findChild<QPlainTextEdit*>(QStringLiteral("IcsReportText"))->toPlainText();
+    QFETCH(QString, heading);
+    QFETCH(QString, reason);
+    QCOMPARE(text, heading + QLatin1Char('\n') + reason);
+    report->accept();
 }
 
 void TestEditForm::shortcuts()
