@@ -758,6 +758,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         [&output](const QString& text) { output.err += "kalvento-cli: " + visible(text).toUtf8() + '\n'; });
     // add writes only through its save, due and list nothing.
     session.setWrites(adds ? AlertSession::Writes::OnlyBySave : AlertSession::Writes::Nothing);
+    // Only due shows what a due run finds.
+    session.setShowsDue(command == QLatin1String("due"));
     if (env.fileOps)
         session.setFileOps(env.fileOps);
     // Only the due command prints what reaches the alert box, and nothing else follows it.

@@ -337,7 +337,7 @@ bool AlertSession::replacePhraseFile(const QByteArray& bytes)
 
 void AlertSession::computeDue()
 {
-    if (!m_loaded)
+    if (!m_loaded || !m_showsDue)
         return;
     m_builder.setShortDate(m_p.settings.shortDate);
     const QDateTime now = m_p.clock.now();

@@ -76,6 +76,8 @@ public:
         Nothing
     };
     void setWrites(Writes writes) { m_writes = writes; }
+    // Whether loads and saves end with a due run: not where nobody sees its lines (the CLI's list and add).
+    void setShowsDue(bool on) { m_showsDue = on; }
     // Tests make file steps fail through their own operations.
     void setFileOps(FileOps* ops);
 
@@ -186,6 +188,7 @@ private:
     bool m_dueToday = false;
     bool m_noAlerts = false;
     Writes m_writes = Writes::All;
+    bool m_showsDue = true;
     // The word order as loaded or accepted by the word order window; what a save of the data writes.
     std::array<QString, PhraseTable::kSlots> m_orderInForce;
     bool m_phraseFileUnreadable = false;
