@@ -1,5 +1,8 @@
-// The edit window at 65,535 generated alerts: opening an unsorted list (sort, show, first paint), opening it
-// again already sorted, and deleting the first row.
+// The edit window over generated alerts: opening an unsorted list (sort, show, first paint) against a plain
+// QTableView over a model of the same rows showing its first page, opening it again, and what one Del, one
+// Insert and one change (each with its repaint) cost at 1,000 and 65,535 alerts.
+// `bench_edit --peak edit|table FILE` loads FILE and opens the edit window or the plain table once, then
+// ends: the process whose peak memory bench/edit.sh measures.
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -14,14 +17,18 @@
 #include "settings/Settings.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,6 +42,141 @@ public:
     int alertLineCount() const override { return 0; }
 };
 
+// The floor: the rows as plain texts in a plain model.
+class PlainModel final : public QAbstractTableModel
+{
+public:
+    explicit PlainModel(std::vector<AlertList::Row> rows)
+        : m_rows(std::move(rows))
+    { }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    }
+
+private:
+    std::vector<AlertList::Row> m_rows;
+};
+
+// Milliseconds of a plain QTableView made over the model, shown, and painted once; it is left shown in *view.
+double showPlainTable(QAbstractItemModel& model, const QSize& size, std::unique_ptr<QTableView>& view)
+{
+    QElapsedTimer timer;
+    timer.start();
+    view = std::make_unique<QTableView>();
+    view->setModel(&model);
+    view->verticalHeader()->hide();
+    view->resize(size);
+    view->show();
+    view->repaint();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// Runs `step` once the dialog is up and modal; it must close it.
+void whenShown(QWidget& dialog, std::function<void()> step)
+{
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog, step = std::move(step)] {
+        if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+struct Window
+{
+    Window()
+    {
+        calendar = std::make_unique<TCalendarDlg>(Language::English, locale, clock);
+        prop = std::make_unique<TPropForm>(Language::English, session, settings, *calendar);
+        print = std::make_unique<TPrintForm>(Language::English, list, settings, locale, clock);
+        form = std::make_unique<TEditForm>(
+            Language::English, list, settings, session, dates, *prop, *print, help, QString());
+        form->setClock(clock);
+    }
+
+    bool load(const QString& path)
+    {
+        form->hide();
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        DataFile::read(in, list, dates, {30, clock.nowValue()});
+        return true;
+    }
+
+    // Show with the first paint; milliseconds.
+    double open()
+    {
+        form->hide();
+        QElapsedTimer timer;
+        timer.start();
+        form->show();
+        form->repaint();
+        return msSince(timer);
+    }
+
+    void acceptProp(const QString& date, const QString& message)
+    {
+        whenShown(*prop, [this, date, message] {
+            if (!date.isEmpty())
+                prop->setDateText(date);
+            prop->setMessage(message);
+            prop->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+    }
+
+    FixedClock clock {QDateTime(QDate(2026, 12, 24), QTime(9, 0))};
+    LocaleDates locale {DateNames::english(), QStringLiteral("d-M-yyyy")};
+    DateText dates {locale, Language::English};
+    Settings settings;
+    NoHelpViewer help;
+    AlertList list {Language::English};
+    MemorySettingsStore store;
+    PhraseTable phrases;
+    NoMemo memo;
+    AlertSession session {{list, phrases, settings, store, clock, locale, Language::English, memo}};
+    std::unique_ptr<TCalendarDlg> calendar;
+    std::unique_ptr<TPropForm> prop;
+    std::unique_ptr<TPrintForm> print;
+    std::unique_ptr<TEditForm> form;
+};
+
+// The process's peak resident memory so far, in KiB.
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class BenchEdit : public QObject
@@ -45,111 +187,148 @@ private slots:
     void initTestCase();
     void openUnsorted();
     void openSorted();
-    void deleteFirstRow();
+    void editCosts_data();
+    void editCosts();
 
 private:
-    void load();
-    // Show with the first paint; milliseconds.
-    double open();
+    QString file(int alerts) const { return m_dir.filePath(QStringLiteral("alerts%1.dat").arg(alerts)); }
 
     QTemporaryDir m_dir;
-    QByteArray m_file;
-    FixedClock m_clock {QDateTime(QDate(2026, 12, 24), QTime(9, 0))};
-    LocaleDates m_locale {DateNames::english(), QStringLiteral("d-M-yyyy")};
-    DateText m_dates {m_locale, Language::English};
-    Settings m_settings;
-    NoHelpViewer m_help;
-    AlertList m_list {Language::English};
-    MemorySettingsStore m_store;
-    PhraseTable m_phrases;
-    NoMemo m_memo;
-    AlertSession m_session {{m_list, m_phrases, m_settings, m_store, m_clock, m_locale, Language::English, m_memo}};
-    std::unique_ptr<TCalendarDlg> m_calendar;
-    std::unique_ptr<TPropForm> m_prop;
-    std::unique_ptr<TPrintForm> m_print;
-    std::unique_ptr<TEditForm> m_form;
+    std::unique_ptr<Window> m_window;
 };
 
 void BenchEdit::initTestCase()
 {
-    const QString path = m_dir.path() + QStringLiteral("/KalventoE.dat");
     const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvento-generate");
-    QCOMPARE(QProcess::execute(generator, {QStringLiteral("65535"), path}), 0);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    m_file = f.readAll();
-    m_calendar = std::make_unique<TCalendarDlg>(Language::English, m_locale, m_clock);
-    m_prop = std::make_unique<TPropForm>(Language::English, m_session, m_settings, *m_calendar);
-    m_print = std::make_unique<TPrintForm>(Language::English, m_list, m_settings, m_locale, m_clock);
-    m_form = std::make_unique<TEditForm>(
-        Language::English, m_list, m_settings, m_session, m_dates, *m_prop, *m_print, m_help, QString());
-    m_form->setClock(m_clock);
-}
-
-void BenchEdit::load()
-{
-    m_form->hide();
-    QBuffer in(&m_file);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    DataFile::read(in, m_list, m_dates, {30, m_clock.nowValue()});
-    // Expired one-time alerts are left out by the reader.
-    QVERIFY(m_list.gridRowCount() > 60000);
-}
-
-double BenchEdit::open()
-{
-    m_form->hide();
-    QElapsedTimer timer;
-    timer.start();
-    m_form->show();
-    m_form->repaint();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    for (const int alerts : {1000, 65535}) {
+        QCOMPARE(QProcess::execute(generator, {QString::number(alerts), file(alerts), QStringLiteral("1"),
+                                                  QStringLiteral("2026-12-24")}),
+            0);
+    }
+    m_window = std::make_unique<Window>();
 }
 
 void BenchEdit::openUnsorted()
 {
-    std::vector<double> times;
+    Window& w = *m_window;
+    std::vector<double> opens;
+    std::vector<double> floors;
     for (int run = 0; run < 7; ++run) {
-        load();
-        times.push_back(open());
+        QVERIFY(w.load(file(65535)));
+        opens.push_back(w.open());
+        w.form->hide();
+        // The floor, in the same run: the same rows, plain.
+        PlainModel model(w.list.rows());
+        std::unique_ptr<QTableView> view;
+        floors.push_back(showPlainTable(model, w.form->StringGrid()->size(), view));
     }
-    std::sort(times.begin(), times.end());
-    qInfo("open with sort of %d rows: median %.1f ms, min %.1f, max %.1f (7 runs)", m_list.gridRowCount() - 1, times[3],
-        times.front(), times.back());
+    const double open = median(opens);
+    const double floor = median(floors);
+    qInfo("open with sort of %d rows: median %.1f ms (min %.1f, max %.1f); plain QTableView %.1f ms; ratio %.2f",
+        w.list.gridRowCount() - 1, open, *std::min_element(opens.begin(), opens.end()),
+        *std::max_element(opens.begin(), opens.end()), floor, open / floor);
     // Sorted by month and day.
-    const QDate first = m_locale.parseShort(m_list.cell(AlertList::FirstDate, 1));
-    const QDate last = m_locale.parseShort(m_list.cell(AlertList::FirstDate, m_list.gridRowCount() - 1));
+    const QDate first = w.locale.parseShort(w.list.cell(AlertList::FirstDate, 1));
+    const QDate last = w.locale.parseShort(w.list.cell(AlertList::FirstDate, w.list.gridRowCount() - 1));
     QCOMPARE(first.month(), 1);
     QCOMPARE(last.month(), 12);
 }
 
 void BenchEdit::openSorted()
 {
-    load();
-    open();
+    Window& w = *m_window;
+    QVERIFY(w.load(file(65535)));
+    w.open();
     QBENCHMARK
     {
-        open();
+        w.open();
     }
 }
 
-void BenchEdit::deleteFirstRow()
+void BenchEdit::editCosts_data()
 {
-    load();
-    open();
-    QBENCHMARK
-    {
-        m_form->setCurrentRow(1);
-        m_form->SpeedDeleteClick();
-        m_form->StringGrid()->viewport()->repaint();
-    }
+    QTest::addColumn<int>("alerts");
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("65535") << 65535;
 }
+
+void BenchEdit::editCosts()
+{
+    QFETCH(int, alerts);
+    Window& w = *m_window;
+    QVERIFY(w.load(file(alerts)));
+    w.open();
+    QTableView* grid = w.form->StringGrid();
+    constexpr int kRuns = 21;
+
+    std::vector<double> deletes;
+    for (int run = 0; run < kRuns; ++run) {
+        w.form->setCurrentRow(w.list.gridRowCount() / 2);
+        grid->viewport()->repaint();
+        QElapsedTimer t;
+        t.start();
+        w.form->SpeedDeleteClick();
+        grid->viewport()->repaint();
+        deletes.push_back(msSince(t));
+    }
+
+    // The dialog's own showing is in these figures too.
+    std::vector<double> inserts;
+    for (int run = 0; run < kRuns; ++run) {
+        const int rows = w.list.gridRowCount();
+        w.acceptProp(QStringLiteral("  2-2-2027"), QStringLiteral("added %1").arg(run));
+        QElapsedTimer t;
+        t.start();
+        w.form->SpeedAddClick();
+        grid->viewport()->repaint();
+        inserts.push_back(msSince(t));
+        QCOMPARE(w.list.gridRowCount(), rows + 1);
+    }
+
+    std::vector<double> changes;
+    for (int run = 0; run < kRuns; ++run) {
+        w.form->setCurrentRow(w.list.gridRowCount() / 3);
+        grid->viewport()->repaint();
+        w.acceptProp({}, QStringLiteral("changed %1").arg(run));
+        QElapsedTimer t;
+        t.start();
+        w.form->SpeedEditClick();
+        grid->viewport()->repaint();
+        changes.push_back(msSince(t));
+    }
+    qInfo("%d alerts: Del %.2f ms, Insert %.2f ms, change %.2f ms (medians of %d)", alerts, median(deletes),
+        median(inserts), median(changes), kRuns);
+}
+
+namespace {
+
+int peakRun(const QString& what, const QString& path)
+{
+    Window w;
+    if (!w.load(path))
+        return 1;
+    const long loaded = peakKiB();
+    if (what == QLatin1String("edit")) {
+        w.open();
+    } else {
+        PlainModel model(w.list.rows());
+        std::unique_ptr<QTableView> view;
+        showPlainTable(model, w.form->StringGrid()->size(), view);
+    }
+    std::printf("%s: peak after load %ld KiB, after opening %ld KiB\n", qPrintable(what), loaded, peakKiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArrayView(argv[1]) == "--peak")
+        return peakRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     BenchEdit bench;
     return QTest::qExec(&bench, argc, argv);
 }

@@ -442,12 +442,6 @@ public:
     QStringList errors;
 };
 
-void appendUtf8Line(QByteArray& out, const QString& text)
-{
-    out += text.toUtf8();
-    out += '\n';
-}
-
 const CommandHelp& commandNamed(const QString& name)
 {
     for (const CommandHelp& c : kCommands) {
@@ -854,8 +848,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
 
     if (command == QLatin1String("list")) {
         const QString today = dates.formatShort(clock.now().date());
-        for (const QString& line : ReviewText::savedTextLines(list, env.language, today, settings.daysAfter))
-            appendUtf8Line(output.out, visible(line));
+        const std::function<void(QByteArrayView)> write
+            = output.writeOut ? output.writeOut : [&output](QByteArrayView bytes) { output.out += bytes; };
+        ReviewText::writeUtf8Lines(list, env.language, today, settings.daysAfter, visibleChar, write);
         return 0;
     }
 

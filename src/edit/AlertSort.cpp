@@ -111,11 +111,6 @@ bool SortAlertList(AlertList& list, const DateText& dates, double today, int* fo
             }
         }
     }
-    std::vector<AlertList::Row> rows(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        for (int c = 0; c < AlertList::kColumns; ++c)
-            rows[i][static_cast<size_t>(c)] = list.cell(c, order[i]);
-    }
-    list.setRows(std::move(rows));
+    list.reorderRows(order);
     return true;
 }

@@ -106,6 +106,17 @@ std::vector<AlertList::Row> AlertList::rows() const
     return out;
 }
 
+void AlertList::reorderRows(const std::vector<int>& order)
+{
+    Q_ASSERT(order.size() == m_rows.size());
+    beginResetModel();
+    std::vector<StoredRow> rows(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        rows[i] = std::move(m_rows[static_cast<size_t>(order[i] - 1)]);
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
 void AlertList::setRecords(AlertRecords&& records)
 {
     beginResetModel();

@@ -50,6 +50,9 @@ public:
     void setRows(std::vector<Row>&& rows);
     // The data rows' cells, copied.
     std::vector<Row> rows() const;
+    // Puts the data rows in the order of `order`, the grid rows (1-based) that go first, second and
+    // so on: each of rows 1..n once. The rows move as they are: a row read from a record stays its record.
+    void reorderRows(const std::vector<int>& order);
 
     // Replaces every data row at once by the rows of records.
     void setRecords(AlertRecords&& records);

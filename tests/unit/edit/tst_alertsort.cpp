@@ -129,6 +129,14 @@ void TestAlertSort::loadedRecords()
     SortAlertList(typed, m_dates, kToday);
     QCOMPARE(messages(loaded), messages(typed));
     QCOMPARE(loaded.cell(AlertList::FirstDate, 1), m_locale.formatShort(days[3]));
+    // The rows moved whole: each is still the record it was read from, and shows it.
+    for (int row = 1; row < loaded.gridRowCount(); ++row) {
+        const AlertRecords::Record* record = loaded.record(row);
+        QVERIFY(record);
+        const auto cells = loaded.records().cellTexts(*record);
+        for (int c = 0; c < AlertList::kColumns; ++c)
+            QCOMPARE(loaded.cell(c, row), cells[static_cast<size_t>(c)]);
+    }
 }
 
 void TestAlertSort::manyRows()
