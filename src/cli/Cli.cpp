@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -497,17 +498,130 @@ QByteArray jsonText(const QJsonArray& array)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-QByteArray listJson(const AlertList& list, const DateText& dateText)
+// A JSON string as QJsonDocument writes it, of UTF-8 text that `visible` has shown: it holds no control
+// characters, so quotes and backslashes are all that is escaped.
+void appendJsonString(QByteArray& out, QByteArrayView utf8)
 {
-    QJsonArray array;
+    out += '"';
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '"' && utf8[i] != '\\')
+            continue;
+        out += utf8.sliced(start, i - start);
+        out += '\\';
+        start = i;
+    }
+    out += utf8.sliced(start);
+    out += '"';
+}
+
+// The fields of alertFields, each as its JSON value.
+struct JsonFields
+{
+    QByteArray ahead, colour, firstDate, firstDateText, message, when;
+};
+
+QByteArray jsonString(const QString& text)
+{
+    QByteArray out;
+    appendJsonString(out, visible(text).toUtf8());
+    return out;
+}
+
+QByteArray jsonFirstDate(const QString& text, const DateText& dateText)
+{
+    try {
+        return '"' + isoDate(DateValue::toDate(dateText.ParseDateText(text))).toUtf8() + '"';
+    } catch (const UserError&) {
+        return QByteArrayLiteral("null");
+    }
+}
+
+JsonFields jsonFieldsOfCells(const AlertList& list, int row, const DateText& dateText)
+{
+    JsonFields f;
+    const std::optional<int> ahead = tryDecimalCellValue(list.cell(AlertList::Ahead, row));
+    f.ahead = ahead ? QByteArray::number(*ahead) : QByteArrayLiteral("null");
+    const std::optional<quint32> colour = tryColourTextValue(list.cell(AlertList::ColourText, row));
+    f.colour = colour ? '"' + colourHex(*colour).toUtf8() + '"' : QByteArrayLiteral("null");
+    const QString& first = list.cell(AlertList::FirstDate, row);
+    f.firstDate = jsonFirstDate(first, dateText);
+    f.firstDateText = jsonString(first);
+    f.message = jsonString(list.cell(AlertList::Message, row));
+    f.when = jsonString(QString(list.cell(AlertList::When, row)).remove(QLatin1Char(' ')));
+    return f;
+}
+
+// The array of listed alerts as QJsonDocument's indented form of alertFields gives it, written in pieces as it is
+// made; rows that are still their records are written from their values.
+void writeListJson(const AlertList& list, const DateText& dateText, const std::function<void(QByteArrayView)>& write)
+{
+    const AlertRecords& records = list.records();
+    // Many rows share a first date: its text and value are made once.
+    std::vector<std::pair<QByteArray, QByteArray>> dates(records.firstDateTextCount());
+    QByteArray out = "[\n";
+    QByteArray visibleBytes(3 * 255, Qt::Uninitialized);
+    QByteArray when;
+    QByteArray message;
+    // Records hold at most 255 bytes and 3 bytes of code; `visibleBytes` has room for their pictures.
+    auto jsonOfBytes = [&visibleBytes](QByteArray& json, QByteArrayView win1252) {
+        json.resize(0);
+        char* end = writeVisibleUtf8(win1252, visibleBytes.data());
+        appendJsonString(json, QByteArrayView(visibleBytes.constData(), end));
+    };
+    bool first = true;
+    auto object = [&](QByteArrayView ahead, QByteArrayView colour, QByteArrayView firstDate,
+                      QByteArrayView firstDateText, QByteArrayView messageJson, QByteArrayView whenJson) {
+        out += first ? "    {\n        \"ahead\": " : ",\n    {\n        \"ahead\": ";
+        first = false;
+        out += ahead;
+        out += ",\n        \"colour\": ";
+        out += colour;
+        out += ",\n        \"firstDate\": ";
+        out += firstDate;
+        out += ",\n        \"firstDateText\": ";
+        out += firstDateText;
+        out += ",\n        \"message\": ";
+        out += messageJson;
+        out += ",\n        \"when\": ";
+        out += whenJson;
+        out += "\n    }";
+        if (out.size() >= (1 << 16)) {
+            write(out);
+            out.resize(0);
+        }
+    };
     for (int row = 1; row < list.gridRowCount(); ++row) {
+        if (const AlertRecords::Record* r = list.record(row)) {
+            auto& date = dates[r->firstDate];
+            if (date.first.isNull()) {
+                date.first = jsonFirstDate(records.firstDateText(*r), dateText);
+                date.second = jsonString(records.firstDateText(*r));
+            }
+            char code[3];
+            const QByteArrayView stored = AlertRecords::when(*r);
+            const auto codeEnd = std::remove_copy(stored.begin(), stored.end(), code, ' ');
+            jsonOfBytes(when, QByteArrayView(code, codeEnd));
+            jsonOfBytes(message, records.message(*r));
+            char ahead[8];
+            const int aheadSize = std::snprintf(ahead, sizeof ahead, "%u", unsigned(r->daysAhead));
+            char colour[9];
+            std::snprintf(colour, sizeof colour, "\"%06X\"", static_cast<quint32>(r->colour) & 0xFFFFFF);
+            object(QByteArrayView(ahead, aheadSize), QByteArrayView(colour, 8), date.first, date.second, message, when);
+            continue;
+        }
         bool empty = true;
         for (int column = 0; column < AlertList::kColumns; ++column)
             empty = empty && list.cell(column, row).isEmpty();
-        if (!empty)
-            array.append(alertFields(list, row, dateText));
+        if (empty)
+            continue;
+        const JsonFields f = jsonFieldsOfCells(list, row, dateText);
+        object(f.ahead, f.colour, f.firstDate, f.firstDateText, f.message, f.when);
     }
-    return jsonText(array);
+    if (!first)
+        out += '\n';
+    out += "]\n";
+    write(out);
 }
 
 // The due events of one row, each with the line it makes in the sentence buffer.
@@ -826,7 +940,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         return 0;
     }
     if (command == QLatin1String("list") && opt.has("json")) {
-        output.out = listJson(list, session.dateText());
+        const std::function<void(QByteArrayView)> write
+            = output.writeOut ? output.writeOut : [&output](QByteArrayView bytes) { output.out += bytes; };
+        writeListJson(list, session.dateText(), write);
         return 0;
     }
     if (command == QLatin1String("due")) {

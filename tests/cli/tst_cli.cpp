@@ -96,6 +96,7 @@ private slots:
     void help();
     void bothSpellingsOfColour();
     void json();
+    void listJsonAsDue();
     void newUser();
     void nothingDue();
     void controlCharactersShowAsPictures_data();
@@ -377,6 +378,40 @@ void TestCli::json()
     QCOMPARE(QJsonDocument::fromJson(run({"due", "--data", data("empty.dat"), "--json"}).out.toUtf8()).array(),
         QJsonArray());
     QCOMPARE(run({"due", "--data", data("alerts.dat"), "--json", "--lines"}).status, 2);
+}
+
+void TestCli::listJsonAsDue()
+{
+    // list writes its rows from the records; due --json from the cells: the same fields, in QJsonDocument's own form.
+    const QDate today(2026, 12, 24);
+    const QList<QByteArray> messages {"plain", "quote \" and back\\slash \\\"", "caf\xe9 \x80 \x81 \xff",
+        "tab\there\x01\x7f\x1b", QByteArray(255, 'x')};
+    QByteArray file;
+    for (int i = 0; i < messages.size(); ++i)
+        file += rawRecord(today.addYears(-i), "ED", static_cast<quint16>(i * 7), true, i == 4 ? -1 : 0x10203 * i,
+            messages[i]);
+    QVERIFY(TestSupport::writeFile(data("alerts.dat"), file));
+    for (const char* format : {"d-M-yyyy", "dd MMM yy"}) {
+        const QStringList common {"--data", data("alerts.dat"), "--date-format", format};
+        const Run listed = run(QStringList {"list", "--json"} + common);
+        QCOMPARE(listed.status, 0);
+        const QJsonDocument document = QJsonDocument::fromJson(listed.out.toUtf8());
+        QCOMPARE(QString::fromUtf8(document.toJson(QJsonDocument::Indented)), listed.out);
+        const QJsonArray list = document.array();
+        QCOMPARE(list.size(), messages.size());
+        const QJsonArray due = QJsonDocument::fromJson(run(QStringList {"due", "--json"} + common).out.toUtf8()).array();
+        for (const QJsonValue& row : list) {
+            const QJsonObject listedRow = row.toObject();
+            const auto same = std::find_if(due.begin(), due.end(), [&](const QJsonValue& d) {
+                return d[QStringLiteral("message")] == listedRow[QStringLiteral("message")];
+            });
+            QVERIFY2(same != due.end(), qPrintable(listedRow[QStringLiteral("message")].toString()));
+            QJsonObject dueRow = same->toObject();
+            for (const char* key : {"date", "offset", "sentence"})
+                dueRow.remove(QLatin1String(key));
+            QCOMPARE(listedRow, dueRow);
+        }
+    }
 }
 
 void TestCli::newUser()
