@@ -1,8 +1,9 @@
 // The edit window over generated alerts: opening an unsorted list (sort, show, first paint) against a plain
 // QTableView over a model of the same rows showing its first page, opening it again, and what one Del, one
 // Insert and one change (each with its repaint) cost at 1,000 and 65,535 alerts.
-// `bench_edit --peak edit|table FILE` loads FILE and opens the edit window or the plain table once, then
-// ends: the process whose peak memory bench/edit.sh measures.
+// `bench_edit --open edit|table FILE` loads FILE, opens the edit window or a plain QTableView over the same
+// model once, and ends: the processes that bench/edit.sh times and whose peak memory it measures.
+#include "edit/AlertSort.h"
 #include "edit/CalendarDlg.h"
 #include "edit/EditForm.h"
 #include "edit/PrintForm.h"
@@ -40,29 +41,6 @@ public:
     void appendAlertLine(const QString&, quint32) override { }
     void moveCaretToStart() override { }
     int alertLineCount() const override { return 0; }
-};
-
-// The floor: the rows as plain texts in a plain model.
-class PlainModel final : public QAbstractTableModel
-{
-public:
-    explicit PlainModel(std::vector<AlertList::Row> rows)
-        : m_rows(std::move(rows))
-    { }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return m_rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
-    }
-
-private:
-    std::vector<AlertList::Row> m_rows;
 };
 
 // Milliseconds of a plain QTableView made over the model, shown, and painted once; it is left shown in *view.
@@ -217,11 +195,31 @@ void BenchEdit::openUnsorted()
         QVERIFY(w.load(file(65535)));
         opens.push_back(w.open());
         w.form->hide();
-        // The floor, in the same run: the same rows, plain.
-        PlainModel model(w.list.rows());
+        // The floor, in the same run: a plain QTableView over the same rows of the same model, as the reader
+        // left them (cells made when they are shown).
+        QVERIFY(w.load(file(65535)));
         std::unique_ptr<QTableView> view;
-        floors.push_back(showPlainTable(model, w.form->StringGrid()->size(), view));
+        floors.push_back(showPlainTable(w.list, w.form->StringGrid()->size(), view));
     }
+    // The sort alone, on the list as the reader leaves it.
+    std::vector<double> keyTimes;
+    std::vector<double> orderTimes;
+    std::vector<double> sorts;
+    for (int run = 0; run < 7; ++run) {
+        QVERIFY(w.load(file(65535)));
+        QElapsedTimer t;
+        t.start();
+        const std::vector<int> keys = AlertSortKeys(w.list, w.dates, w.clock.nowValue());
+        keyTimes.push_back(msSince(t));
+        t.start();
+        const std::vector<int> order = AlertSortOrder(keys);
+        orderTimes.push_back(msSince(t));
+        t.start();
+        w.list.reorderRows(order);
+        sorts.push_back(msSince(t));
+    }
+    qInfo("the sort alone: keys %.2f ms, order %.2f ms, moving the rows %.2f ms (medians)", median(keyTimes),
+        median(orderTimes), median(sorts));
     const double open = median(opens);
     const double floor = median(floors);
     qInfo("open with sort of %d rows: median %.1f ms (min %.1f, max %.1f); plain QTableView %.1f ms; ratio %.2f",
@@ -302,19 +300,17 @@ void BenchEdit::editCosts()
 
 namespace {
 
-int peakRun(const QString& what, const QString& path)
+int openOnce(const QString& what, const QString& path)
 {
     Window w;
     if (!w.load(path))
         return 1;
     const long loaded = peakKiB();
-    if (what == QLatin1String("edit")) {
+    std::unique_ptr<QTableView> view;
+    if (what == QLatin1String("edit"))
         w.open();
-    } else {
-        PlainModel model(w.list.rows());
-        std::unique_ptr<QTableView> view;
-        showPlainTable(model, w.form->StringGrid()->size(), view);
-    }
+    else
+        showPlainTable(w.list, w.form->StringGrid()->size(), view);
     std::printf("%s: peak after load %ld KiB, after opening %ld KiB\n", qPrintable(what), loaded, peakKiB());
     std::fflush(stdout);
     std::_Exit(0);
@@ -327,8 +323,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && QByteArrayView(argv[1]) == "--peak")
-        return peakRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArrayView(argv[1]) == "--open")
+        return openOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     BenchEdit bench;
     return QTest::qExec(&bench, argc, argv);
 }

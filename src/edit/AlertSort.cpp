@@ -16,6 +16,10 @@ int keyOf(double dateValue)
     return date.month() * 100 + date.day();
 }
 
+// 1 January of the year 1 to 31 December 9999: the days whose texts can read back.
+constexpr qint32 kFirstReadBackDay = -693593;
+constexpr qint32 kPastReadBackDay = 2958466;
+
 } // namespace
 
 std::vector<int> AlertSortKeys(const AlertList& list, const DateText& dates, double today)
@@ -28,13 +32,19 @@ std::vector<int> AlertSortKeys(const AlertList& list, const DateText& dates, dou
     std::vector<int> recordKeys(records.firstDateTextCount(), -1);
     QHash<QString, int> textKeys;
 
+    // Where the texts read back to their own days, a record's day is what its text would give.
+    const bool readBack = records.firstDatesReadBack(dates.dates());
     auto parse = [&](QStringView text) { return text.isEmpty() ? todayKey : keyOf(dates.ParseDateText(text)); };
     for (int row = 1; row <= count; ++row) {
         int& key = keys[static_cast<size_t>(row - 1)];
         if (const AlertRecords::Record* record = list.record(row)) {
             int& known = recordKeys[record->firstDate];
-            if (known < 0)
-                known = parse(records.firstDateText(*record));
+            if (known < 0) {
+                const qint32 day = records.firstDay(*record);
+                known = readBack && day >= kFirstReadBackDay && day < kPastReadBackDay
+                    ? keyOf(day)
+                    : parse(records.firstDateText(*record));
+            }
             key = known;
             continue;
         }
@@ -53,15 +63,18 @@ std::vector<int> AlertSortKeys(const AlertList& list, const DateText& dates, dou
 std::vector<int> AlertSortOrder(const std::vector<int>& keys)
 {
     const int last = static_cast<int>(keys.size());
-    // Index = grid row; row 0 is the header, whose (empty) key is below every date key.
-    std::vector<int> key(static_cast<size_t>(last) + 1, INT_MIN);
-    std::vector<int> order(static_cast<size_t>(last) + 1);
-    for (int row = 0; row <= last; ++row) {
-        order[static_cast<size_t>(row)] = row;
-        if (row > 0)
-            key[static_cast<size_t>(row)] = keys[static_cast<size_t>(row - 1)];
-    }
-    auto k = [&key](int row) { return key[static_cast<size_t>(row)]; };
+    // Index = grid row; row 0 is the header, whose (empty) key is below every date key. Each entry holds its
+    // key and the row it came from, so that an exchange moves both at once.
+    struct Entry
+    {
+        int key;
+        int row;
+    };
+    std::vector<Entry> rows(static_cast<size_t>(last) + 1);
+    rows[0] = {INT_MIN, 0};
+    for (int row = 1; row <= last; ++row)
+        rows[static_cast<size_t>(row)] = {keys[static_cast<size_t>(row - 1)], row};
+    Entry* const e = rows.data();
 
     // The ranges are disjoint, so an explicit stack gives the same result as recursing and cannot
     // run out of stack on an unlucky order.
@@ -71,17 +84,16 @@ std::vector<int> AlertSortOrder(const std::vector<int>& keys)
     while (!ranges.empty()) {
         const auto [lo, hi] = ranges.back();
         ranges.pop_back();
-        const int pivot = k((lo + hi) / 2);
+        const int pivot = e[(lo + hi) / 2].key;
         int i = lo;
         int j = hi;
         do {
-            while (k(i) < pivot && i < hi)
+            while (e[i].key < pivot && i < hi)
                 ++i;
-            while (pivot < k(j) && j > 0)
+            while (pivot < e[j].key && j > 0)
                 --j;
             if (i <= j) {
-                std::swap(key[static_cast<size_t>(i)], key[static_cast<size_t>(j)]);
-                std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
+                std::swap(e[i], e[j]);
                 ++i;
                 --j;
             }
@@ -91,7 +103,9 @@ std::vector<int> AlertSortOrder(const std::vector<int>& keys)
         if (lo < j)
             ranges.emplace_back(lo, j);
     }
-    order.erase(order.begin());
+    std::vector<int> order(static_cast<size_t>(last));
+    for (int row = 1; row <= last; ++row)
+        order[static_cast<size_t>(row - 1)] = e[row].row;
     return order;
 }
 

@@ -46,6 +46,7 @@ private slots:
     void order_data();
     void order();
     void rowsMoveWhole();
+    void loadedRecords_data();
     void loadedRecords();
     void manyRows();
     void badDateLeavesList();
@@ -106,29 +107,41 @@ void TestAlertSort::rowsMoveWhole()
     QVERIFY(!SortAlertList(list, m_dates, kToday));
 }
 
+void TestAlertSort::loadedRecords_data()
+{
+    QTest::addColumn<QString>("pattern");
+    // Texts that read back as their own days, and texts that must be read.
+    QTest::newRow("numeric") << "d-M-yyyy";
+    QTest::newRow("month names, two-digit years") << "d MMM yy";
+}
+
 void TestAlertSort::loadedRecords()
 {
+    QFETCH(QString, pattern);
+    const LocaleDates locale = TestSupport::englishDates(pattern);
+    const DateText dates(locale, Language::English);
     // Rows straight from the data file: the same order as their texts give.
-    const QList<QDate> days {{1990, 12, 20}, {2001, 3, 1}, {2020, 3, 1}, {1985, 1, 5}, {2001, 3, 1}};
+    const QList<QDate> days {{1990, 12, 20}, {2001, 3, 1}, {2020, 3, 1}, {1985, 1, 5}, {2001, 3, 1}, {2024, 2, 29},
+        {1999, 2, 28}, {2024, 2, 29}, {2026, 6, 15}};
     QByteArray bytes;
     for (int i = 0; i < days.size(); ++i)
         bytes += TestSupport::record("EY", days[i], QByteArray::number(i + 1));
     QBuffer in(&bytes);
     QVERIFY(in.open(QIODevice::ReadOnly));
     AlertList loaded;
-    DataFile::read(in, loaded, m_dates, {30, kToday});
+    DataFile::read(in, loaded, dates, {30, kToday});
     QVERIFY(loaded.record(1));
 
     AlertList typed;
     QStringList texts;
     for (const QDate& d : days)
-        texts << m_locale.formatShort(d);
+        texts << locale.formatShort(d);
     fill(typed, texts);
 
-    SortAlertList(loaded, m_dates, kToday);
-    SortAlertList(typed, m_dates, kToday);
+    SortAlertList(loaded, dates, kToday);
+    SortAlertList(typed, dates, kToday);
     QCOMPARE(messages(loaded), messages(typed));
-    QCOMPARE(loaded.cell(AlertList::FirstDate, 1), m_locale.formatShort(days[3]));
+    QCOMPARE(loaded.cell(AlertList::FirstDate, 1), locale.formatShort(days[3]));
     // The rows moved whole: each is still the record it was read from, and shows it.
     for (int row = 1; row < loaded.gridRowCount(); ++row) {
         const AlertRecords::Record* record = loaded.record(row);
