@@ -4,6 +4,7 @@
 #include "edit/PrintForm.h"
 #include "edit/PropForm.h"
 #include "model/AlertList.h"
+#include "model/DataFile.h"
 #include "model/DateText.h"
 #include "platform/Clock.h"
 #include "settings/Settings.h"
@@ -11,11 +12,13 @@
 #include "support/Fakes.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
+#include "support/Records.h"
 #include "support/RecordingSession.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -153,6 +156,7 @@ private slots:
     void changeByDoubleClick();
     void changeByF2ReopensOnInvalidDate();
     void selectionFollowsChangedAlert();
+    void loadedRowsStayRecords();
     void messageToolTip();
     void helpInPropertiesAndCalendar();
     void popupMenu_data();
@@ -557,6 +561,48 @@ void TestEditForm::changeByF2ReopensOnInvalidDate()
     QCOMPARE(f.list.cell(AlertList::ColourText, 3), QStringLiteral("0"));
     QCOMPARE(f.messages(), (QStringList {"rent", "pay taxes", "dentist"}));
     QVERIFY(f.session.session.hasUnsavedChanges());
+}
+
+void TestEditForm::loadedRowsStayRecords()
+{
+    // Rows read from the data file are sorted, shown and deleted as the records they are; only a changed row
+    // becomes texts.
+    Fixture f;
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += TestSupport::record("EY", QDate(2027, 1, 1).addDays((i * 37) % 365), "alert " + QByteArray::number(i));
+    QBuffer in(&bytes);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    DataFile::read(in, f.list, f.dates, {30, f.clock.nowValue()});
+    f.open();
+    const auto records = [&f] {
+        int n = 0;
+        for (int row = 1; row < f.list.gridRowCount(); ++row)
+            n += f.list.record(row) ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(records(), 40);
+    QCOMPARE(f.list.cell(AlertList::Message, 1), QStringLiteral("alert 0"));
+    for (int row = 2; row < f.list.gridRowCount(); ++row) {
+        const QDate before = f.locale.parseShort(f.list.cell(AlertList::FirstDate, row - 1));
+        QVERIFY(before < f.locale.parseShort(f.list.cell(AlertList::FirstDate, row)));
+    }
+
+    f.form.setCurrentRow(5);
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
+    QCOMPARE(records(), 39);
+
+    f.form.setCurrentRow(3);
+    whenShown(f.prop, [&] {
+        f.prop.setDateText(QStringLiteral("  30-12-2027"));
+        f.prop.setMessage(QStringLiteral("changed"));
+        f.propOk();
+    });
+    QTest::keyClick(f.grid(), Qt::Key_F2);
+    const int row = f.form.currentRow();
+    QCOMPARE(f.list.cell(AlertList::Message, row), QStringLiteral("changed"));
+    QVERIFY(!f.list.record(row));
+    QCOMPARE(records(), 38);
 }
 
 void TestEditForm::selectionFollowsChangedAlert()
