@@ -179,8 +179,8 @@ void BenchEdit::initTestCase()
 {
     const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/kalvento-generate");
     for (const int alerts : {1000, 65535}) {
-        QCOMPARE(QProcess::execute(generator, {QString::number(alerts), file(alerts), QStringLiteral("1"),
-                                                  QStringLiteral("2026-12-24")}),
+        QCOMPARE(QProcess::execute(generator,
+                     {QString::number(alerts), file(alerts), QStringLiteral("1"), QStringLiteral("2026-12-24")}),
             0);
     }
     m_window = std::make_unique<Window>();

@@ -17,8 +17,8 @@ QString withoutSpaces(QString s)
 QStringList headLines(const AlertList& list, Language language, const QString& todayText)
 {
     return {ReviewText::title(language, todayText), QString(),
-        list.cell(0, 0) + QStringLiteral("  ") + list.cell(1, 0) + QLatin1Char(' ') + list.cell(2, 0)
-            + QLatin1Char(' ') + pick(language, "Achteraf", "  After") + QLatin1Char(' ') + list.cell(3, 0),
+        list.cell(0, 0) + QStringLiteral("  ") + list.cell(1, 0) + QLatin1Char(' ') + list.cell(2, 0) + QLatin1Char(' ')
+            + pick(language, "Achteraf", "  After") + QLatin1Char(' ') + list.cell(3, 0),
         QString()};
 }
 

@@ -388,8 +388,8 @@ void TestCli::listJsonAsDue()
         "tab\there\x01\x7f\x1b", QByteArray(255, 'x')};
     QByteArray file;
     for (int i = 0; i < messages.size(); ++i)
-        file += rawRecord(today.addYears(-i), "ED", static_cast<quint16>(i * 7), true, i == 4 ? -1 : 0x10203 * i,
-            messages[i]);
+        file += rawRecord(
+            today.addYears(-i), "ED", static_cast<quint16>(i * 7), true, i == 4 ? -1 : 0x10203 * i, messages[i]);
     QVERIFY(TestSupport::writeFile(data("alerts.dat"), file));
     for (const char* format : {"d-M-yyyy", "dd MMM yy"}) {
         const QStringList common {"--data", data("alerts.dat"), "--date-format", format};
@@ -399,7 +399,8 @@ void TestCli::listJsonAsDue()
         QCOMPARE(QString::fromUtf8(document.toJson(QJsonDocument::Indented)), listed.out);
         const QJsonArray list = document.array();
         QCOMPARE(list.size(), messages.size());
-        const QJsonArray due = QJsonDocument::fromJson(run(QStringList {"due", "--json"} + common).out.toUtf8()).array();
+        const QJsonArray due
+            = QJsonDocument::fromJson(run(QStringList {"due", "--json"} + common).out.toUtf8()).array();
         for (const QJsonValue& row : list) {
             const QJsonObject listedRow = row.toObject();
             const auto same = std::find_if(due.begin(), due.end(), [&](const QJsonValue& d) {

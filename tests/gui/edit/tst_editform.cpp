@@ -12,8 +12,8 @@
 #include "support/Fakes.h"
 #include "support/FileDialog.h"
 #include "support/MessageBox.h"
-#include "support/Records.h"
 #include "support/RecordingSession.h"
+#include "support/Records.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

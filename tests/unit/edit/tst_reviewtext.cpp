@@ -97,7 +97,8 @@ void TestReviewText::writtenLines()
     for (int i = 0; i < copies; ++i)
         bytes += set;
 
-    const LocaleDates dates = l == Language::Dutch ? TestSupport::dutchDates(pattern) : TestSupport::englishDates(pattern);
+    const LocaleDates dates
+        = l == Language::Dutch ? TestSupport::dutchDates(pattern) : TestSupport::englishDates(pattern);
     AlertList list(l);
     QBuffer in(&bytes);
     QVERIFY(in.open(QIODevice::ReadOnly));
