@@ -387,13 +387,10 @@ bool AlertSession::save()
     QByteArray csv;
     if (!empty) {
         try {
-            DataFile::validate(m_p.list, m_dateText);
-            QBuffer dataBuffer(&data);
-            dataBuffer.open(QIODevice::WriteOnly);
-            DataFile::write(dataBuffer, m_p.list, m_dateText, m_p.settings.daysAhead);
-            QBuffer csvBuffer(&csv);
-            csvBuffer.open(QIODevice::WriteOnly);
-            CsvExport::ExportCsv(csvBuffer, m_p.list, m_dateText, m_p.settings.daysAhead, versionText());
+            DataFile::SavedRows rows(m_p.list, m_dateText, m_p.settings.daysAhead);
+            rows.validate();
+            data = DataFile::encode(rows);
+            csv = CsvExport::encode(rows, versionText());
         } catch (const UserError& e) {
             emit error(e.message());
             return false;
