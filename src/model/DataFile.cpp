@@ -314,9 +314,15 @@ QByteArrayView SavedRows::dateText(const Values& v)
         m_textDate = Win1252::encode(m_dates.toText(v.firstDate));
         return m_textDate;
     }
-    if (m_lastDate->text.isNull())
-        m_lastDate->text = Win1252::encode(m_dates.toText(m_lastDate->value));
-    return m_lastDate->text;
+    FirstDate& d = *m_lastDate;
+    if (!d.hasText) {
+        const QByteArray text = Win1252::encode(m_dates.toText(d.value)).left(0xFFFF);
+        d.textAt = static_cast<quint32>(m_dateTexts.size());
+        d.textLength = static_cast<quint16>(text.size());
+        d.hasText = true;
+        m_dateTexts.insert(m_dateTexts.end(), text.begin(), text.end());
+    }
+    return {m_dateTexts.data() + d.textAt, d.textLength};
 }
 
 QByteArray encode(SavedRows& rows)

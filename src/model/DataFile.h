@@ -95,10 +95,12 @@ public:
 private:
     struct FirstDate
     {
+        double value = 0.0;
+        quint32 textAt = 0;
+        quint16 textLength = 0;
         bool known = false;
         bool empty = false;
-        double value = 0.0;
-        QByteArray text;
+        bool hasText = false;
     };
     FirstDate& firstDate(const AlertRecords::Record& r);
 
@@ -108,6 +110,7 @@ private:
     // The records' date texts read back to their own days: no text needs to be made to know a first date.
     bool m_readBack;
     std::vector<FirstDate> m_firstDates;
+    std::vector<char> m_dateTexts;
     FirstDate* m_lastDate = nullptr;
     RecordValues m_texts;
     QByteArray m_textDate;
