@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     };
     std::printf("window save%s at %d alerts, %d saves: longest event-loop gap median %.1f ms (max %.1f), "
                 "key press median %.1f ms\n",
-        withDue ? "" : " (no due run)", count, saves, median(gaps), *std::max_element(gaps.begin(), gaps.end()), median(presses));
+        withDue ? "" : " (no due run)", count, saves, median(gaps), *std::max_element(gaps.begin(), gaps.end()),
+        median(presses));
     return 0;
 }

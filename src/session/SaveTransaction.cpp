@@ -182,8 +182,8 @@ bool SaveTransaction::wasInterrupted(
     return leftBehind(dir, QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), base, extension, own);
 }
 
-bool SaveTransaction::leftBehind(const QString& dir, const QStringList& names, const QString& base,
-    const QString& extension, const QStringList& own)
+bool SaveTransaction::leftBehind(
+    const QString& dir, const QStringList& names, const QString& base, const QString& extension, const QStringList& own)
 {
     const QString name = QLatin1Char('.') + base + extension;
     const QStringList prefixes {name + QStringLiteral(".new-"), name + QStringLiteral(".copy-"),

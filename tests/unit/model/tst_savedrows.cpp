@@ -18,14 +18,14 @@ struct Edit
     QString text;
 };
 
-}
+} // namespace
 
 Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
-QByteArray rec(double date, const QByteArray& when, quint16 ahead, qint32 colour, const QByteArray& message,
-    bool custom = false)
+QByteArray rec(
+    double date, const QByteArray& when, quint16 ahead, qint32 colour, const QByteArray& message, bool custom = false)
 {
     DataFile::RecordValues v;
     v.firstDate = date;
@@ -148,15 +148,15 @@ void TestSavedRows::sameError_data()
     QTest::addColumn<QString>("error");
 
     // The pattern changed after the records were read: their dates are read back with the new one.
-    QTest::newRow("records no longer read back") << "d-M-yyyy"
-                                                 << "M/d/yyyy" << Edit {3, AlertList::Message, "m"}
-                                                 << "'24-4-2024' is not a valid date";
-    QTest::newRow("a row of texts before the records") << "d-M-yyyy"
-                                                       << "d-M-yyyy" << Edit {1, AlertList::Ahead, "x"}
-                                                       << "24-4-2024: 'x' is not a valid integer value";
-    QTest::newRow("a faulty colour after a record") << "d-M-yyyy"
-                                                    << "d-M-yyyy" << Edit {3, AlertList::ColourText, "G"}
-                                                    << "25-4-2024: '$G' is not a valid integer value";
+    QTest::newRow("records no longer read back")
+        << "d-M-yyyy"
+        << "M/d/yyyy" << Edit {3, AlertList::Message, "m"} << "'24-4-2024' is not a valid date";
+    QTest::newRow("a row of texts before the records")
+        << "d-M-yyyy"
+        << "d-M-yyyy" << Edit {1, AlertList::Ahead, "x"} << "24-4-2024: 'x' is not a valid integer value";
+    QTest::newRow("a faulty colour after a record")
+        << "d-M-yyyy"
+        << "d-M-yyyy" << Edit {3, AlertList::ColourText, "G"} << "25-4-2024: '$G' is not a valid integer value";
 }
 
 void TestSavedRows::sameError()
