@@ -310,7 +310,8 @@ bool SaveTransaction::commit()
         // A save killed after its rotation left "!" holding the current state and "!!" the one before
         // (or the current file only as "!"); killed between its two renames, "!" moved to "!!" already.
         bool rotateOlder = true;
-        if (leftBehind(folder, namesIn(folder), base, ext, own)) {
+        const QString dir = withTrailingSlash(folder);
+        if (leftBehind(dir, namesIn(dir), base, ext, own)) {
             if (hasPrevious && (!hasCurrent || sameContent(current, previous)))
                 continue;
             rotateOlder = !(hasCurrent && !hasPrevious && m_ops.exists(older));
