@@ -264,7 +264,8 @@ void SavedRows::validate()
     for (int row = 1; row < m_list.gridRowCount(); ++row) {
         // A record's days ahead and colour are numbers; only its first date may not read back.
         if (const AlertRecords::Record* r = m_list.record(row)) {
-            firstDate(*r);
+            if (!m_readBack)
+                firstDate(*r);
             continue;
         }
         const QString& date = m_list.cell(AlertList::FirstDate, row);
