@@ -4,6 +4,8 @@
 #include "model/DataFile.h"
 #include "platform/Win1252.h"
 
+#include <charconv>
+
 namespace CsvExport {
 
 QString fileNameFor(const QString& dataFileName)
@@ -15,33 +17,79 @@ QString fileNameFor(const QString& dataFileName)
     return name + QStringLiteral(".csv");
 }
 
-bool ExportCsv(QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead, const QString& versionText)
+namespace {
+
+void appendNumber(QByteArray& out, qint64 value)
 {
-    DataFile::validate(list, dates);
-    const QByteArray program = Win1252::encode(QStringLiteral("Kalvento,") + versionText) + ';';
-    const QByteArray flag = list.customColour() ? QByteArrayLiteral("True;") : QByteArrayLiteral("False;");
-    QByteArray line;
-    for (int row = 1; row < list.gridRowCount(); ++row) {
-        if (list.cell(AlertList::FirstDate, row).isEmpty())
-            continue;
-        const DataFile::RecordValues v = DataFile::recordValues(list, row, dates, defaultDaysAhead);
-        line.clear();
-        line += program;
-        line += Win1252::encode(dates.toText(v.firstDate));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// Appends the line of one row.
+class Lines
+{
+public:
+    Lines(const DataFile::SavedRows& rows, const QString& versionText)
+        : m_program(Win1252::encode(QStringLiteral("Kalvento,") + versionText) + ';')
+        , m_flag(rows.customColour() ? QByteArrayLiteral("True;") : QByteArrayLiteral("False;"))
+    { }
+
+    // Room for a line of a short message; longer ones make the buffer grow.
+    qsizetype typicalSize() const { return m_program.size() + m_flag.size() + 48; }
+
+    void append(QByteArray& line, DataFile::SavedRows& rows, const DataFile::SavedRows::Values& v) const
+    {
+        line += m_program;
+        line += rows.dateText(v);
         line += ';';
         line += v.whenCode;
         line += ';';
-        line += QByteArray::number(v.daysAhead);
+        appendNumber(line, v.daysAhead);
         line += ';';
-        line += flag;
-        line += QByteArray::number(v.colour);
+        line += m_flag;
+        appendNumber(line, v.colour);
         line += ";;";
         line += v.message;
         line += ";\r\n";
+    }
+
+private:
+    QByteArray m_program;
+    QByteArray m_flag;
+};
+
+} // namespace
+
+bool ExportCsv(QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead, const QString& versionText)
+{
+    DataFile::SavedRows rows(list, dates, defaultDaysAhead);
+    rows.validate();
+    const Lines lines(rows, versionText);
+    QByteArray line;
+    DataFile::SavedRows::Values v;
+    for (int row = 1; row < rows.gridRowCount(); ++row) {
+        if (!rows.values(row, v))
+            continue;
+        line.clear();
+        lines.append(line, rows, v);
         if (out.write(line) != line.size())
             return false;
     }
     return true;
+}
+
+QByteArray encode(DataFile::SavedRows& rows, const QString& versionText)
+{
+    const Lines lines(rows, versionText);
+    QByteArray out;
+    out.reserve(qsizetype(rows.gridRowCount() - 1) * lines.typicalSize());
+    DataFile::SavedRows::Values v;
+    for (int row = 1; row < rows.gridRowCount(); ++row) {
+        if (rows.values(row, v))
+            lines.append(out, rows, v);
+    }
+    return out;
 }
 
 } // namespace CsvExport

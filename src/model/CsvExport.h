@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/AlertList.h"
+#include "model/DataFile.h"
 #include "model/DateText.h"
 
 #include <QIODevice>
@@ -15,5 +16,7 @@ QString fileNameFor(const QString& dataFileName);
 // Runs DataFile::validate() first, so a faulty row throws before anything is written.
 bool ExportCsv(
     QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead, const QString& versionText);
+// The lines of rows that DataFile::SavedRows::validate() accepted.
+QByteArray encode(DataFile::SavedRows& rows, const QString& versionText);
 
 } // namespace CsvExport

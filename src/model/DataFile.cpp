@@ -209,33 +209,71 @@ RecordValues recordValues(AlertList& list, int row, const DateText& dates, int d
     return v;
 }
 
+void encodeRecord(const SavedRows::Values& v, bool customColour, char* d)
+{
+    std::memset(d, 0, kRecordSize);
+    qToLittleEndian(v.firstDate, d + kFirstDateAt);
+    const int whenLength = static_cast<int>(std::min<qsizetype>(v.whenCode.size(), kWhenWidth));
+    d[kWhenLengthAt] = static_cast<char>(whenLength);
+    std::memcpy(d + kWhenAt, v.whenCode.data(), static_cast<size_t>(whenLength));
+    qToLittleEndian(v.daysAhead, d + kDaysAheadAt);
+    d[kCustomColourAt] = customColour ? 1 : 0;
+    qToLittleEndian(v.colour, d + kColourAt);
+    const int messageLength = static_cast<int>(std::min<qsizetype>(v.message.size(), kMessageWidth));
+    d[kMessageLengthAt] = static_cast<char>(messageLength);
+    std::memcpy(d + kMessageAt, v.message.data(), static_cast<size_t>(messageLength));
+}
+
 QByteArray encodeRecord(const RecordValues& values)
 {
-    QByteArray record(kRecordSize, '\0');
-    char* d = record.data();
-    qToLittleEndian(values.firstDate, d + kFirstDateAt);
-    const int whenLength = static_cast<int>(std::min<qsizetype>(values.whenCode.size(), kWhenWidth));
-    d[kWhenLengthAt] = static_cast<char>(whenLength);
-    std::memcpy(d + kWhenAt, values.whenCode.constData(), static_cast<size_t>(whenLength));
-    qToLittleEndian(values.daysAhead, d + kDaysAheadAt);
-    d[kCustomColourAt] = values.customColour ? 1 : 0;
-    qToLittleEndian(values.colour, d + kColourAt);
-    const int messageLength = static_cast<int>(std::min<qsizetype>(values.message.size(), kMessageWidth));
-    d[kMessageLengthAt] = static_cast<char>(messageLength);
-    std::memcpy(d + kMessageAt, values.message.constData(), static_cast<size_t>(messageLength));
+    QByteArray record(kRecordSize, Qt::Uninitialized);
+    encodeRecord({values.firstDate, values.whenCode, values.daysAhead, values.colour, values.message},
+        values.customColour, record.data());
     return record;
 }
 
-void validate(const AlertList& list, const DateText& dates)
+SavedRows::SavedRows(AlertList& list, const DateText& dates, int defaultDaysAhead)
+    : m_list(list)
+    , m_dates(dates)
+    , m_defaultDaysAhead(defaultDaysAhead)
+    , m_readBack(list.records().firstDatesReadBack(dates.dates()))
+    , m_firstDates(list.records().firstDateTextCount())
+{ }
+
+SavedRows::FirstDate& SavedRows::firstDate(const AlertRecords::Record& r)
 {
-    for (int row = 1; row < list.gridRowCount(); ++row) {
-        const QString& date = list.cell(AlertList::FirstDate, row);
+    FirstDate& d = m_firstDates[r.firstDate];
+    if (d.known)
+        return d;
+    const AlertRecords& records = m_list.records();
+    if (m_readBack) {
+        d.value = DateValue::fromDate(DateValue::toDate(records.firstDay(r)));
+    } else {
+        const QString& text = records.firstDateText(r);
+        d.empty = text.isEmpty();
+        // The parser's own message already holds the date text.
+        if (!d.empty)
+            d.value = m_dates.ParseDateText(text);
+    }
+    d.known = true;
+    return d;
+}
+
+void SavedRows::validate()
+{
+    for (int row = 1; row < m_list.gridRowCount(); ++row) {
+        // A record's days ahead and colour are numbers; only its first date may not read back.
+        if (const AlertRecords::Record* r = m_list.record(row)) {
+            if (!m_readBack)
+                firstDate(*r);
+            continue;
+        }
+        const QString& date = m_list.cell(AlertList::FirstDate, row);
         if (date.isEmpty())
             continue;
-        // The parser's own message already holds the date text.
-        dates.ParseDateText(date);
-        const QString& ahead = list.cell(AlertList::Ahead, row);
-        const QString& colour = list.cell(AlertList::ColourText, row);
+        m_dates.ParseDateText(date);
+        const QString& ahead = m_list.cell(AlertList::Ahead, row);
+        const QString& colour = m_list.cell(AlertList::ColourText, row);
         if (tryDecimalCellValue(ahead) && tryColourTextValue(colour))
             continue;
         try {
@@ -247,18 +285,90 @@ void validate(const AlertList& list, const DateText& dates)
     }
 }
 
+bool SavedRows::values(int row, Values& v)
+{
+    if (const AlertRecords::Record* r = m_list.record(row)) {
+        FirstDate& d = firstDate(*r);
+        if (d.empty)
+            return false;
+        m_lastDate = &d;
+        v.firstDate = d.value;
+        v.whenCode = AlertRecords::when(*r);
+        // As the cells read: the default written as 0.
+        v.daysAhead = r->daysAhead == m_defaultDaysAhead ? 0 : r->daysAhead;
+        v.colour = r->colour;
+        v.message = m_list.records().message(*r);
+        return true;
+    }
+    if (m_list.cell(AlertList::FirstDate, row).isEmpty())
+        return false;
+    m_lastDate = nullptr;
+    ++m_textRows;
+    m_texts = recordValues(m_list, row, m_dates, m_defaultDaysAhead);
+    v = {m_texts.firstDate, m_texts.whenCode, m_texts.daysAhead, m_texts.colour, m_texts.message};
+    return true;
+}
+
+QByteArrayView SavedRows::dateText(const Values& v)
+{
+    if (!m_lastDate) {
+        m_textDate = Win1252::encode(m_dates.toText(v.firstDate));
+        return m_textDate;
+    }
+    FirstDate& d = *m_lastDate;
+    if (!d.hasText) {
+        const QByteArray text = Win1252::encode(m_dates.toText(d.value)).left(0xFFFF);
+        d.textAt = static_cast<quint32>(m_dateTexts.size());
+        d.textLength = static_cast<quint16>(text.size());
+        d.hasText = true;
+        m_dateTexts.insert(m_dateTexts.end(), text.begin(), text.end());
+    }
+    return {m_dateTexts.data() + d.textAt, d.textLength};
+}
+
+QByteArray encode(SavedRows& rows)
+{
+    QByteArray out(qsizetype(rows.gridRowCount() - 1) * kRecordSize, Qt::Uninitialized);
+    char* d = out.data();
+    SavedRows::Values v;
+    for (int row = 1; row < rows.gridRowCount(); ++row) {
+        if (!rows.values(row, v))
+            continue;
+        encodeRecord(v, rows.customColour(), d);
+        d += kRecordSize;
+    }
+    out.truncate(d - out.constData());
+    return out;
+}
+
+void validate(const AlertList& list, const DateText& dates)
+{
+    // Checking only reads the list; values() is what writes into colour cells.
+    SavedRows(const_cast<AlertList&>(list), dates, 0).validate();
+}
+
 bool write(QIODevice& out, AlertList& list, const DateText& dates, int defaultDaysAhead)
 {
+    SavedRows rows(list, dates, defaultDaysAhead);
     // A faulty row must not leave a file holding only the rows before it.
-    validate(list, dates);
+    rows.validate();
+    // Some records at a time: the writes stay few without holding the whole file.
+    constexpr int kChunkRecords = 128;
+    std::vector<char> chunk(kChunkRecords * kRecordSize);
+    qint64 used = 0;
+    SavedRows::Values v;
     for (int row = 1; row < list.gridRowCount(); ++row) {
-        if (list.cell(AlertList::FirstDate, row).isEmpty())
+        if (!rows.values(row, v))
             continue;
-        const QByteArray record = encodeRecord(recordValues(list, row, dates, defaultDaysAhead));
-        if (out.write(record) != kRecordSize)
-            return false;
+        encodeRecord(v, rows.customColour(), chunk.data() + used);
+        used += kRecordSize;
+        if (used == static_cast<qint64>(chunk.size())) {
+            if (out.write(chunk.data(), used) != used)
+                return false;
+            used = 0;
+        }
     }
-    return true;
+    return used == 0 || out.write(chunk.data(), used) == used;
 }
 
 } // namespace DataFile

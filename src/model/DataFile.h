@@ -5,7 +5,9 @@
 #include "model/DateText.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
+#include <vector>
 
 namespace DataFile {
 
@@ -60,6 +62,64 @@ struct RecordValues
 // Throws UserError when the date, days ahead or colour cell cannot be read.
 RecordValues recordValues(AlertList& list, int row, const DateText& dates, int defaultDaysAhead);
 QByteArray encodeRecord(const RecordValues& values);
+
+// The rows a save writes, each read once. A row that still holds its stored record is saved from the
+// record's values, the first date of each distinct day checked and made once; a row changed as texts is
+// read from its cells as recordValues() reads them.
+class SavedRows
+{
+public:
+    SavedRows(AlertList& list, const DateText& dates, int defaultDaysAhead);
+
+    // Checks every row that would be saved; throws UserError naming the first faulty cell.
+    void validate();
+
+    struct Values
+    {
+        double firstDate = 0.0;
+        QByteArrayView whenCode;
+        quint16 daysAhead = 0;
+        qint32 colour = 0;
+        QByteArrayView message;
+    };
+    // The values of a 1-based grid row, valid until the next call; false for a row without a first date.
+    bool values(int row, Values& v);
+    // The short date text of the first date of values(), in Windows-1252; valid until the next call.
+    QByteArrayView dateText(const Values& v);
+
+    int gridRowCount() const { return m_list.gridRowCount(); }
+    bool customColour() const { return m_list.customColour(); }
+    // Rows of texts among those seen by values().
+    int textRows() const { return m_textRows; }
+
+private:
+    struct FirstDate
+    {
+        double value = 0.0;
+        quint32 textAt = 0;
+        quint16 textLength = 0;
+        bool known = false;
+        bool empty = false;
+        bool hasText = false;
+    };
+    FirstDate& firstDate(const AlertRecords::Record& r);
+
+    AlertList& m_list;
+    const DateText& m_dates;
+    int m_defaultDaysAhead;
+    // The records' date texts read back to their own days: no text needs to be made to know a first date.
+    bool m_readBack;
+    std::vector<FirstDate> m_firstDates;
+    std::vector<char> m_dateTexts;
+    FirstDate* m_lastDate = nullptr;
+    RecordValues m_texts;
+    QByteArray m_textDate;
+    int m_textRows = 0;
+};
+// The record of a row into `out`, kRecordSize bytes that are all written.
+void encodeRecord(const SavedRows::Values& v, bool customColour, char* out);
+// Every saved row's record, of rows that validate() accepted.
+QByteArray encode(SavedRows& rows);
 
 // Checks every row that would be saved; throws UserError naming the first faulty cell.
 void validate(const AlertList& list, const DateText& dates);

@@ -383,17 +383,10 @@ bool AlertSession::save()
     const QString phraseBase = fileBase(m_phraseFileName);
     const bool empty = m_p.list.isEmptyForSave();
 
-    QByteArray data;
-    QByteArray csv;
+    DataFile::SavedRows rows(m_p.list, m_dateText, m_p.settings.daysAhead);
     if (!empty) {
         try {
-            DataFile::validate(m_p.list, m_dateText);
-            QBuffer dataBuffer(&data);
-            dataBuffer.open(QIODevice::WriteOnly);
-            DataFile::write(dataBuffer, m_p.list, m_dateText, m_p.settings.daysAhead);
-            QBuffer csvBuffer(&csv);
-            csvBuffer.open(QIODevice::WriteOnly);
-            CsvExport::ExportCsv(csvBuffer, m_p.list, m_dateText, m_p.settings.daysAhead, versionText());
+            rows.validate();
         } catch (const UserError& e) {
             emit error(e.message());
             return false;
@@ -410,9 +403,10 @@ bool AlertSession::save()
     SaveTransaction tx(folder, ops());
     const QString dataName = base + QStringLiteral(".dat");
     const QString phraseName = phraseBase + QStringLiteral(".trn");
-    bool staged = tx.stage(dataName, data) && tx.stage(phraseName, phrases);
+    // Each file's bytes are made just before it is staged and let go after, so that only one is held at a time.
+    bool staged = tx.stage(dataName, empty ? QByteArray() : DataFile::encode(rows)) && tx.stage(phraseName, phrases);
     if (staged && !empty)
-        staged = tx.stage(CsvExport::fileNameFor(dataName), csv);
+        staged = tx.stage(CsvExport::fileNameFor(dataName), CsvExport::encode(rows, versionText()));
     tx.rotate(base, QStringLiteral(".dat"));
     tx.rotate(phraseBase, QStringLiteral(".trn"));
     if (!staged || !tx.commit()) {

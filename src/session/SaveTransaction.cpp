@@ -178,12 +178,17 @@ bool SaveTransaction::sameContent(const QString& a, const QString& b)
 bool SaveTransaction::wasInterrupted(
     const QString& folder, const QString& base, const QString& extension, const QStringList& own)
 {
+    const QString dir = withTrailingSlash(folder);
+    return leftBehind(dir, QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), base, extension, own);
+}
+
+bool SaveTransaction::leftBehind(
+    const QString& dir, const QStringList& names, const QString& base, const QString& extension, const QStringList& own)
+{
     const QString name = QLatin1Char('.') + base + extension;
     const QStringList prefixes {name + QStringLiteral(".new-"), name + QStringLiteral(".copy-"),
         name + QStringLiteral(".old-"),
         QLatin1Char('.') + base + QStringLiteral("!!") + extension + QStringLiteral(".old-")};
-    const QString dir = withTrailingSlash(folder);
-    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& n : names) {
         // An older version staged under one fixed name.
         const bool left = n == name + QStringLiteral(".new")
@@ -192,6 +197,14 @@ bool SaveTransaction::wasInterrupted(
             return true;
     }
     return false;
+}
+
+const QStringList& SaveTransaction::namesIn(const QString& folder)
+{
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end())
+        it = m_listings.insert(folder, QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System));
+    return *it;
 }
 
 QString SaveTransaction::asideName(const QString& path)
@@ -229,7 +242,7 @@ bool SaveTransaction::refuseFolders()
     return false;
 }
 
-void SaveTransaction::removeLeftovers()
+void SaveTransaction::removeLeftovers(const QStringList& own)
 {
     std::vector<QString> prefixes;
     for (const auto& [base, ext] : m_rotations)
@@ -249,8 +262,10 @@ void SaveTransaction::removeLeftovers()
             folders.append(folder);
     }
     for (const QString& folder : folders) {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names) {
+        for (const QString& name : namesIn(folder)) {
+            // This save's own staged files are in place by now.
+            if (own.contains(folder + name))
+                continue;
             for (const QString& prefix : prefixes) {
                 if (name.startsWith(prefix)) {
                     m_ops.remove(folder + name);
@@ -295,7 +310,8 @@ bool SaveTransaction::commit()
         // A save killed after its rotation left "!" holding the current state and "!!" the one before
         // (or the current file only as "!"); killed between its two renames, "!" moved to "!!" already.
         bool rotateOlder = true;
-        if (wasInterrupted(folder, base, ext, own)) {
+        const QString dir = withTrailingSlash(folder);
+        if (leftBehind(dir, namesIn(dir), base, ext, own)) {
             if (hasPrevious && (!hasCurrent || sameContent(current, previous)))
                 continue;
             rotateOlder = !(hasCurrent && !hasPrevious && m_ops.exists(older));
@@ -333,10 +349,16 @@ bool SaveTransaction::commit()
         return false;
     }
     m_committed = true;
-    for (const QString& aside : m_aside)
+    QStringList stuck;
+    for (const QString& aside : m_aside) {
+        if (!m_ops.remove(aside))
+            stuck.append(aside);
+    }
+    // What an interrupted save left: files that were moved aside and never removed. The folders were listed
+    // before this save moved anything; what it moved aside itself and could not remove is tried once more.
+    removeLeftovers(own);
+    for (const QString& aside : stuck)
         m_ops.remove(aside);
-    // What an interrupted save left: files that were moved aside and never removed.
-    removeLeftovers();
     return true;
 }
 

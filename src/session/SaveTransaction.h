@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -64,7 +65,13 @@ private:
 
     // True, with the error set, when a folder stands under a name the save would move or replace.
     bool refuseFolders();
-    void removeLeftovers();
+    // Removes what an interrupted save left, other than this save's staged files (`own`).
+    void removeLeftovers(const QStringList& own);
+    // The names in a folder (ending in "/") as this save first found it, before it moved anything there: one
+    // listing per folder and save.
+    const QStringList& namesIn(const QString& folder);
+    static bool leftBehind(const QString& dir, const QStringList& names, const QString& base, const QString& extension,
+        const QStringList& own);
     bool move(
         const QString& from, const QString& to, Step::Kind kind = Step::Kind::Moved, const QString& oldContent = {});
     bool link(const QString& existing, const QString& newName);
@@ -81,6 +88,7 @@ private:
     std::vector<std::pair<QString, QString>> m_rotations; // base, extension
     std::vector<Step> m_done; // in order
     std::vector<QString> m_aside; // files moved out of the way, deleted on success
+    QHash<QString, QStringList> m_listings;
     QString m_error;
     bool m_committed = false;
 };
