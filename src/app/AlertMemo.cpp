@@ -19,6 +19,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -227,6 +228,12 @@ void AlertMemo::appendAlertLine(const QString& text, quint32 colour)
 
 void AlertMemo::appendAlertLineBytes(QByteArrayView win1252, quint32 colour)
 {
+    const auto size = std::size_t(win1252.size());
+    if (size == 0 || (!std::memchr(win1252.data(), '\n', size) && !std::memchr(win1252.data(), '\r', size))) {
+        pushBytes(win1252, colour);
+        linesAdded();
+        return;
+    }
     qsizetype start = 0;
     for (qsizetype i = 0; i < win1252.size(); ++i) {
         const char c = win1252[i];
@@ -450,7 +457,9 @@ void AlertMemo::scheduleRangeUpdate()
     if (m_rangePending)
         return;
     m_rangePending = true;
-    QMetaObject::invokeMethod(this, &AlertMemo::ensureRange, Qt::QueuedConnection);
+    // A box on screen gets it right after its next paint (see paintEvent).
+    if (!isVisible())
+        QMetaObject::invokeMethod(this, &AlertMemo::ensureRange, Qt::QueuedConnection);
     viewport()->update();
 }
 
@@ -458,6 +467,16 @@ void AlertMemo::ensureRange()
 {
     if (m_rangePending)
         updateScrollRange();
+}
+
+// Every line taken as one row: no line needs to be laid out, and the range is at most the exact one.
+void AlertMemo::setRangeForNow()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int rows = linesInView();
+    bar->setRange(0, std::max(0, alertLineCount() - rows));
+    bar->setPageStep(rows);
+    m_first = bar->value();
 }
 
 void AlertMemo::updateScrollRange()
@@ -506,7 +525,8 @@ int AlertMemo::fullyVisibleLines() const
 
 void AlertMemo::scrollToLine(int line)
 {
-    ensureRange();
+    if (line > 0)
+        ensureRange();
     verticalScrollBar()->setValue(line);
     m_first = verticalScrollBar()->value();
     viewport()->update();
@@ -520,7 +540,10 @@ void AlertMemo::scrollContentsBy(int, int)
 
 void AlertMemo::paintEvent(QPaintEvent* event)
 {
-    ensureRange();
+    // The exact range lays out the lines at the end; the ones in view come first.
+    const bool rangeLater = m_rangePending;
+    if (rangeLater)
+        setRangeForNow();
     {
         QPainter painter(viewport());
         const QColor background = palette().color(QPalette::Window);
@@ -567,6 +590,8 @@ void AlertMemo::paintEvent(QPaintEvent* event)
             painter.drawLine(QPointF(kSideMargin, kTopMargin), QPointF(kSideMargin, kTopMargin + rowHeight()));
         }
     }
+    if (rangeLater)
+        QMetaObject::invokeMethod(this, &AlertMemo::ensureRange, Qt::QueuedConnection);
     if (m_paintPending) {
         m_paintPending = false;
         if (QAccessible::isActive()) {

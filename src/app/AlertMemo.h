@@ -110,6 +110,7 @@ private:
     int wrapWidth() const;
     qreal rowHeight() const;
     void scheduleRangeUpdate();
+    void setRangeForNow();
     void updateScrollRange();
     void ensureRange();
     int maxFirstLine() const;

@@ -72,6 +72,7 @@ private slots:
     void contextMenuCopiesAndSelectsAll();
     void longLineWraps();
     void manyLinesReachTheEnd();
+    void scrollBarEndShowsWrappedLastLines();
     void paintedOnceAfterDelivery();
     void screenReaderReadsEveryLine();
     void darkBaseLightensTheTimingColours_data();
@@ -385,6 +386,32 @@ void TestAlertMemo::manyLinesReachTheEnd()
     QApplication::sendEvent(shown.memo.viewport(), &wheel);
     QCOMPARE(shown.memo.firstVisibleLine(), first + QApplication::wheelScrollLines());
     QCOMPARE(shown.memo.caretLine(), first);
+}
+
+// The first paint comes before the lines at the end are laid out; right after it the scroll range counts their rows,
+// so that the scroll bar at its end shows the last line.
+void TestAlertMemo::scrollBarEndShowsWrappedLastLines()
+{
+    Shown shown(QSize(260, 200));
+    QString longLine;
+    for (int i = 0; i < 12; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    shown.fill(40);
+    for (int i = 0; i < 3; ++i)
+        shown.memo.appendAlertLine(longLine, kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("WWWWWWWW last"), kRed);
+    shown.memo.moveCaretToStart();
+    shown.memo.viewport()->repaint();
+    QCOMPARE(shown.memo.firstVisibleLine(), 0);
+    QCoreApplication::processEvents();
+
+    QScrollBar* bar = shown.memo.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(shown.memo.lastVisibleLine(), 43);
+    const QImage image = shown.memo.viewport()->grab().toImage();
+    const int row = QFontMetrics(shown.memo.font()).height();
+    QVERIFY(pixelsOf(image, QColor(255, 0, 0), image.height() - 2 * row, image.height()) > 20);
+    QCOMPARE(shown.memo.caretLine(), 0);
 }
 
 void TestAlertMemo::paintedOnceAfterDelivery()
