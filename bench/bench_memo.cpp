@@ -1,5 +1,7 @@
-// The alert box: 1,300 and 85,000 lines appended and painted, paging, and jumps to the end and back.
+// The alert box: 1,300 and 85,000 lines delivered as the sentence buffer's bytes and painted, paging, and jumps to
+// the end and back.
 #include "app/AlertMemo.h"
+#include "platform/Win1252.h"
 #include "support/ProgramFont.h"
 
 #include <QApplication>
@@ -23,7 +25,7 @@ private:
     void deliver(int count);
 
     AlertMemo m_memo;
-    QStringList m_lines;
+    QList<QByteArray> m_lines;
 };
 
 void BenchMemo::initTestCase()
@@ -31,7 +33,8 @@ void BenchMemo::initTestCase()
     static const char* const messages[] = {"pay taxes", "birthday of Anna", "dentist at 10:30",
         "renew the passport before the holidays", "water the plants"};
     for (int i = 0; i < 85000; ++i) {
-        m_lines << QStringLiteral("In %1 days ( Tue %2 Dec 2026 ) %3").arg(i % 31).arg(1 + i % 28).arg(messages[i % 5]);
+        m_lines << Win1252::encode(
+            QStringLiteral("In %1 days ( Tue %2 Dec 2026 ) %3").arg(i % 31).arg(1 + i % 28).arg(messages[i % 5]));
     }
     m_memo.setFont(programFont());
     m_memo.resize(700, 500);
@@ -44,7 +47,7 @@ void BenchMemo::deliver(int count)
 {
     m_memo.clearAlerts();
     for (int i = 0; i < count; ++i)
-        m_memo.appendAlertLine(m_lines[i], i % 3 == 0 ? 0xFF0000 : i % 3 == 1 ? 0x0000FF : 0x008000);
+        m_memo.appendAlertLineBytes(m_lines[i], i % 3 == 0 ? 0xFF0000 : i % 3 == 1 ? 0x0000FF : 0x008000);
     m_memo.moveCaretToStart();
     m_memo.viewport()->repaint();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the whole `kalvento --quit-after-paint` process, from start to the painted alert box, at
-# 1,000 and 65,535 alerts under the offscreen platform (hyperfine median), and its peak memory.
+# 1,000 and 65,535 alerts under the offscreen platform (hyperfine median), and its peak memory. The goal: within
+# 1.3 times the bare window at 1,000 alerts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build-bench}"
@@ -28,20 +29,25 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf '[Defaults]\nAutoUpdate=0\nSound%%20On=0\nFileName=KalventoE.dat\n' >"$XDG_CONFIG_HOME/Kalvento/Kalvento.ini"
 cp "$bin/KalventoE.trn" "$XDG_DATA_HOME/Kalvento/"
 
+# Prints the median; with a second argument, also its ratio to that median (in ms).
 median() {
-    python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][0]; print('  median %.1f ms (min %.1f, max %.1f)' % (r['median']*1e3, r['min']*1e3, r['max']*1e3))" "$1"
+    python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][0]; m=r['median']*1e3; print('  median %.1f ms (min %.1f, max %.1f)' % (m, r['min']*1e3, r['max']*1e3) + (', %.2f times the bare window' % (m / float(sys.argv[2])) if len(sys.argv) > 2 else ''))" "$@"
+}
+medianMs() {
+    python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median']*1e3)" "$1"
 }
 
 # The machine's own pace at this moment: a bare Qt window that ends after its first paint.
 echo "== bare Qt window"
 hyperfine -N --warmup 3 --runs 30 --export-json "$work/h.json" "$bin/bench_bare_window" >/dev/null
 median "$work/h.json"
+bare="$(medianMs "$work/h.json")"
 
 for n in 1000 65535; do
     "$bin/kalvento-generate" "$n" "$XDG_DATA_HOME/Kalvento/KalventoE.dat" 1 "$(date +%F)"
     cmd="$work/program/kalvento --quit-after-paint"
     echo "== kalvento, $n alerts"
     hyperfine -N --warmup 3 --runs 30 --export-json "$work/h.json" "$cmd" >/dev/null
-    median "$work/h.json"
+    median "$work/h.json" "$bare"
     /usr/bin/time -f "  peak memory: %M KiB" $cmd
 done

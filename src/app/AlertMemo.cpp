@@ -1,6 +1,7 @@
 #include "app/AlertMemo.h"
 
 #include "platform/ColourRef.h"
+#include "platform/Win1252.h"
 #include "support/ClrBtn.h"
 #include "support/Contrast.h"
 
@@ -18,6 +19,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -190,6 +192,8 @@ AlertMemo::~AlertMemo() = default;
 void AlertMemo::clearAlerts()
 {
     m_lines.clear();
+    m_bytes.clear();
+    m_texts.clear();
     m_layouts.clear();
     m_caret = {};
     m_anchor = {};
@@ -206,21 +210,70 @@ void AlertMemo::clearAlerts()
 void AlertMemo::appendAlertLine(const QString& text, quint32 colour)
 {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
-        m_lines.push_back({text, colour});
+        pushText(text, colour);
     } else {
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (!isLineBreak(text[i]))
                 continue;
-            m_lines.push_back({text.mid(start, i - start), colour});
+            pushText(text.mid(start, i - start), colour);
             if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
             start = i + 1;
         }
-        m_lines.push_back({text.mid(start), colour});
+        pushText(text.mid(start), colour);
     }
+    linesAdded();
+}
+
+void AlertMemo::appendAlertLineBytes(QByteArrayView win1252, quint32 colour)
+{
+    const auto size = std::size_t(win1252.size());
+    if (size == 0 || (!std::memchr(win1252.data(), '\n', size) && !std::memchr(win1252.data(), '\r', size))) {
+        pushBytes(win1252, colour);
+        linesAdded();
+        return;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < win1252.size(); ++i) {
+        const char c = win1252[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        pushBytes(win1252.sliced(start, i - start), colour);
+        if (c == '\r' && i + 1 < win1252.size() && win1252[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    pushBytes(win1252.sliced(start), colour);
+    linesAdded();
+}
+
+void AlertMemo::pushBytes(QByteArrayView bytes, quint32 colour)
+{
+    const auto at = qsizetype(m_bytes.size());
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    m_lines.push_back({at, quint32(bytes.size()), colour});
+}
+
+void AlertMemo::pushText(QString text, quint32 colour)
+{
+    const auto size = quint32(text.size());
+    m_texts.push_back(std::move(text));
+    m_lines.push_back({-qsizetype(m_texts.size()), size, colour});
+}
+
+void AlertMemo::linesAdded()
+{
     m_paintPending = true;
     scheduleRangeUpdate();
+}
+
+QString AlertMemo::text(int line) const
+{
+    const Line& l = m_lines[std::size_t(line)];
+    if (l.at < 0)
+        return m_texts[std::size_t(-1 - l.at)];
+    return Win1252::decode(QByteArrayView(m_bytes.data() + l.at, qsizetype(l.size)));
 }
 
 void AlertMemo::moveCaretToStart()
@@ -248,7 +301,7 @@ QString AlertMemo::lineText(int line) const
 {
     if (line < 0 || line >= alertLineCount())
         return {};
-    return m_lines[std::size_t(line)].text;
+    return text(line);
 }
 
 QColor AlertMemo::lineColour(int line) const
@@ -308,12 +361,11 @@ QString AlertMemo::selectedText() const
         return {};
     const Pos from = std::min(m_anchor, m_caret);
     const Pos to = std::max(m_anchor, m_caret);
-    const auto text = [this](int line) -> const QString& { return m_lines[std::size_t(line)].text; };
     if (from.line == to.line)
         return text(from.line).mid(from.column, to.column - from.column);
     qsizetype size = 0;
     for (int i = from.line; i <= to.line; ++i)
-        size += text(i).size() + 1;
+        size += lineSize(i) + 1;
     QString result;
     result.reserve(size);
     result += QStringView(text(from.line)).mid(from.column);
@@ -372,7 +424,7 @@ AlertMemo::Laid AlertMemo::laid(int line) const
     if (m_layouts.size() >= kLayoutCacheSize)
         m_layouts.clear();
 
-    auto layout = std::make_shared<QTextLayout>(m_lines[std::size_t(line)].text, font(), viewport());
+    auto layout = std::make_shared<QTextLayout>(text(line), font(), viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -405,7 +457,9 @@ void AlertMemo::scheduleRangeUpdate()
     if (m_rangePending)
         return;
     m_rangePending = true;
-    QMetaObject::invokeMethod(this, &AlertMemo::ensureRange, Qt::QueuedConnection);
+    // A box on screen gets it right after its next paint (see paintEvent).
+    if (!isVisible())
+        QMetaObject::invokeMethod(this, &AlertMemo::ensureRange, Qt::QueuedConnection);
     viewport()->update();
 }
 
@@ -413,6 +467,16 @@ void AlertMemo::ensureRange()
 {
     if (m_rangePending)
         updateScrollRange();
+}
+
+// Every line taken as one row: no line needs to be laid out, and the range is at most the exact one.
+void AlertMemo::setRangeForNow()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int rows = linesInView();
+    bar->setRange(0, std::max(0, alertLineCount() - rows));
+    bar->setPageStep(rows);
+    m_first = bar->value();
 }
 
 void AlertMemo::updateScrollRange()
@@ -461,7 +525,8 @@ int AlertMemo::fullyVisibleLines() const
 
 void AlertMemo::scrollToLine(int line)
 {
-    ensureRange();
+    if (line > 0)
+        ensureRange();
     verticalScrollBar()->setValue(line);
     m_first = verticalScrollBar()->value();
     viewport()->update();
@@ -475,7 +540,10 @@ void AlertMemo::scrollContentsBy(int, int)
 
 void AlertMemo::paintEvent(QPaintEvent* event)
 {
-    ensureRange();
+    // The exact range lays out the lines at the end; the ones in view come first.
+    const bool rangeLater = m_rangePending;
+    if (rangeLater)
+        setRangeForNow();
     {
         QPainter painter(viewport());
         const QColor background = palette().color(QPalette::Window);
@@ -495,7 +563,7 @@ void AlertMemo::paintEvent(QPaintEvent* event)
                     QTextLayout::FormatRange range;
                     range.start = i == from.line ? from.column : 0;
                     // Past the end: the line break is selected too.
-                    const int end = i == to.line ? to.column : int(m_lines[std::size_t(i)].text.size()) + 1;
+                    const int end = i == to.line ? to.column : lineSize(i) + 1;
                     range.length = end - range.start;
                     range.format.setBackground(palette().brush(QPalette::Highlight));
                     range.format.setForeground(palette().brush(QPalette::HighlightedText));
@@ -522,6 +590,8 @@ void AlertMemo::paintEvent(QPaintEvent* event)
             painter.drawLine(QPointF(kSideMargin, kTopMargin), QPointF(kSideMargin, kTopMargin + rowHeight()));
         }
     }
+    if (rangeLater)
+        QMetaObject::invokeMethod(this, &AlertMemo::ensureRange, Qt::QueuedConnection);
     if (m_paintPending) {
         m_paintPending = false;
         if (QAccessible::isActive()) {
@@ -618,7 +688,7 @@ AlertMemo::Pos AlertMemo::endOfDocument() const
 {
     if (m_lines.empty())
         return {};
-    return {alertLineCount() - 1, int(m_lines.back().text.size())};
+    return {alertLineCount() - 1, lineSize(alertLineCount() - 1)};
 }
 
 AlertMemo::Pos AlertMemo::hitTest(QPointF point) const
@@ -667,8 +737,7 @@ int AlertMemo::rowEndColumn(const QTextLayout& layout, int row) const
 
 AlertMemo::Pos AlertMemo::nextCharacter(Pos pos, bool word) const
 {
-    const QString& text = m_lines[std::size_t(pos.line)].text;
-    if (pos.column >= text.size())
+    if (pos.column >= lineSize(pos.line))
         return pos.line + 1 < alertLineCount() ? Pos {pos.line + 1, 0} : pos;
     const Laid line = laid(pos.line);
     return {pos.line,
@@ -678,7 +747,7 @@ AlertMemo::Pos AlertMemo::nextCharacter(Pos pos, bool word) const
 AlertMemo::Pos AlertMemo::previousCharacter(Pos pos, bool word) const
 {
     if (pos.column <= 0)
-        return pos.line > 0 ? Pos {pos.line - 1, int(m_lines[std::size_t(pos.line - 1)].text.size())} : pos;
+        return pos.line > 0 ? Pos {pos.line - 1, lineSize(pos.line - 1)} : pos;
     const Laid line = laid(pos.line);
     return {pos.line,
         line.layout->previousCursorPosition(pos.column, word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters)};
@@ -832,7 +901,7 @@ void AlertMemo::selectWordAt(Pos pos)
 {
     if (m_lines.empty())
         return;
-    const QString& text = m_lines[std::size_t(pos.line)].text;
+    const QString text = this->text(pos.line);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
     finder.setPosition(pos.column);
     int start = pos.column;

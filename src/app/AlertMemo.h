@@ -1,4 +1,5 @@
-// The main window's read-only box of coloured alert lines, laid out only where it is seen.
+// The main window's read-only box of coloured alert lines, laid out only where it is seen. The lines are kept as the
+// sentence buffer's Windows-1252 bytes and turned into text only where they are painted, measured, read or copied.
 #pragma once
 
 #include "engine/AlertSink.h"
@@ -25,6 +26,7 @@ public:
     void clearAlerts() override;
     // A text holding line breaks becomes several lines of the one colour.
     void appendAlertLine(const QString& text, quint32 colour) override;
+    void appendAlertLineBytes(QByteArrayView win1252, quint32 colour) override;
     // Caret to the start, nothing selected, scrolled to the top.
     void moveCaretToStart() override;
     int alertLineCount() const override;
@@ -75,9 +77,11 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // From `at` on in m_bytes, one character per byte; a negative `at` is -1 - an index in m_texts.
     struct Line
     {
-        QString text;
+        qsizetype at;
+        quint32 size;
         quint32 colour;
     };
 
@@ -95,11 +99,18 @@ private:
         qreal height = 0;
     };
 
+    QString text(int line) const;
+    int lineSize(int line) const { return int(m_lines[std::size_t(line)].size); }
+    void pushBytes(QByteArrayView bytes, quint32 colour);
+    void pushText(QString text, quint32 colour);
+    void linesAdded();
+
     Laid laid(int line) const;
     qreal lineHeight(int line) const { return laid(line).height; }
     int wrapWidth() const;
     qreal rowHeight() const;
     void scheduleRangeUpdate();
+    void setRangeForNow();
     void updateScrollRange();
     void ensureRange();
     int maxFirstLine() const;
@@ -126,6 +137,9 @@ private:
     void dragTo(QPointF point);
 
     std::vector<Line> m_lines;
+    std::vector<char> m_bytes;
+    // Lines given as text: what the phrase table or a caller gave, which need not fit in Windows-1252.
+    std::vector<QString> m_texts;
     mutable std::unordered_map<int, Laid> m_layouts;
     mutable int m_layoutWidth = -1;
     int m_first = 0;

@@ -112,14 +112,15 @@ Application::Application(const Options& options, Language language)
         return wordOrder;
     });
 
-    // The options dialog is made at start: making it loads the settings and applies them to the run.
+    // The options dialog is made at start: making it loads the settings and applies them to the run. Its controls
+    // wait until it is first shown.
     TOptionsForm::Context optionsContext {m_settings, m_store, m_list, *m_session, language, m_dates, m_clock, m_help,
         main->helpFile(), [this] { return &*m_browseForm; }, currentDesktopPaths(),
         [] { return SystemInfo::defaultDataFolder(); }, [main] { main->stopShutOff(); },
         [main] { main->refreshDateLabel(); },
         [this](
             int top, int left, int width, int height) { m_versionsForm->InteractiveCheck(top, left, width, height); }};
-    m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main);
+    m_optionsForm = std::make_unique<TOptionsForm>(optionsContext, main, TOptionsForm::Controls::OnFirstShow);
     main->setOptionsForm(m_optionsForm.get());
     main->provideEditForm([this] { return &*m_editForm; });
     main->provideWordOrderForm([this] { return &*m_wordOrderForm; });

@@ -43,10 +43,15 @@ IniSettingsStore::IniSettingsStore(const QString& iniPath)
     QFile checked;
     const RegularFile::Result check = RegularFile::open(iniPath, kCap, checked);
     checked.close();
-    if (check == RegularFile::Result::NotRegular || check == RegularFile::Result::TooLarge)
+    if (check == RegularFile::Result::NotRegular || check == RegularFile::Result::TooLarge) {
         m_refusedPath = iniPath;
-    else
-        m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+        return;
+    }
+    // Taken before the values are read: a change in between shows as a different file.
+    const FileStamp before = FileStamp::of(iniPath);
+    m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    m_stamp = before;
+    m_inStep = before.exists && m_settings->status() == QSettings::NoError;
 }
 
 IniSettingsStore::~IniSettingsStore() = default;
@@ -70,16 +75,25 @@ QVariant IniSettingsStore::value(const QString& name) const
 
 void IniSettingsStore::setText(const QString& name, const QString& text)
 {
-    if (m_settings)
+    if (m_settings) {
+        const QVariant v = m_settings->value(kGroup + name);
+        if (kindOf(v) != Kind::Text || v.toString() != text)
+            m_changed = true;
         m_settings->setValue(kGroup + name, text);
-    else
+    } else {
         m_unstored.insert(name, QVariant(text));
+    }
 }
 
 bool IniSettingsStore::sync()
 {
     if (!m_settings)
         return false;
+    // The file holds these values already (nobody changed it since): writing it again would only cost a flush
+    // to disk at every start.
+    if (!m_changed && m_inStep && m_settings->status() == QSettings::NoError
+        && FileStamp::of(m_settings->fileName()) == m_stamp)
+        return true;
     // QSettings keeps reporting an error once met; a fresh instance shares the values not yet
     // written, so that the result tells of this write only.
     if (m_settings->status() == QSettings::AccessError)
@@ -107,6 +121,10 @@ bool IniSettingsStore::sync()
         for (const QString& key : keys)
             m_settings->setValue(key, m_settings->value(key));
     }
+    m_changed = !whole;
+    m_inStep = whole;
+    if (whole)
+        m_stamp = FileStamp::of(m_settings->fileName());
     return whole;
 }
 

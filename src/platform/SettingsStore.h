@@ -1,6 +1,8 @@
 // Storage of the program's settings: named values in one group, written as text.
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -47,6 +49,11 @@ public:
 private:
     bool writtenWhole() const;
 
+    // The file as it was when its values were read or last written whole; a sync that would write the same values
+    // into it again writes nothing.
+    FileStamp m_stamp;
+    bool m_inStep = false;
+    bool m_changed = false;
     // Null when a FIFO, a device or a huge file stands under the name: the values then live in memory only, and
     // sync() fails, so that the user is told.
     std::unique_ptr<QSettings> m_settings;

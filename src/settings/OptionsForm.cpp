@@ -94,20 +94,36 @@ template <typename T> T* named(QWidget* parent, const char* name)
 
 } // namespace
 
-TOptionsForm::TOptionsForm(const Context& context, QWidget* parent)
+TOptionsForm::TOptionsForm(const Context& context, QWidget* parent, Controls controls)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_ctx(context)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setFont(programFont());
     setModal(true);
+    if (controls == Controls::Now)
+        makeControls();
+    LoadSettings();
+    ApplySettings();
+}
+
+void TOptionsForm::makeControls()
+{
     createControls();
     applyWindowColours(this);
     setTexts();
     setDateCaptions();
     layOut();
-    LoadSettings();
-    ApplySettings();
+    m_controlsMade = true;
+}
+
+void TOptionsForm::setVisible(bool visible)
+{
+    if (visible && !m_controlsMade) {
+        makeControls();
+        showValues(m_unshown, true);
+    }
+    QDialog::setVisible(visible);
 }
 
 TOptionsForm::~TOptionsForm()
@@ -401,6 +417,17 @@ void TOptionsForm::LoadSettings()
         s.showMissed = loaded.showMissed;
     }
 
+    if (!m_controlsMade) {
+        m_unshown = s;
+        m_loadedOnce = true;
+        return;
+    }
+    showValues(s, !m_loadedOnce);
+    m_loadedOnce = true;
+}
+
+void TOptionsForm::showValues(const Settings& s, bool place)
+{
     m_folderEdit->setText(s.dataFolder);
     setStartupCheck(s.startupOn);
     m_copyCheck->setChecked(s.copyOn);
@@ -414,28 +441,41 @@ void TOptionsForm::LoadSettings()
     m_updateCheck->setChecked(s.autoUpdate);
     m_notifyCheck->setChecked(s.notificationsOn);
     m_missedCheck->setChecked(s.showMissed);
-
-    if (!m_loadedOnce) {
+    if (place)
         move(s.optionsLeft, s.optionsTop);
-        m_loadedOnce = true;
-    }
 }
 
 void TOptionsForm::ApplySettings()
 {
     OptionsToApply options;
-    options.typedFolder = m_folderEdit->text();
-    options.copyFiles = m_copyCheck->isChecked();
-    options.timerOn = m_timerOnCheck->isChecked();
-    options.autoUpdate = m_updateCheck->isChecked();
-    options.soundOn = m_soundCheck->isChecked();
-    options.notificationsOn = m_notifyCheck->isChecked();
-    options.showMissed = m_missedCheck->isChecked();
-    options.shortDate = m_shortDateRadio->isChecked();
-    options.daysAfter = m_daysAfterSpin->value();
-    options.daysAhead = m_daysAheadSpin->value();
-    options.duration = m_durationSpin->value();
-    options.startupOn = startupCheckReading();
+    if (m_controlsMade) {
+        options.typedFolder = m_folderEdit->text();
+        options.copyFiles = m_copyCheck->isChecked();
+        options.timerOn = m_timerOnCheck->isChecked();
+        options.autoUpdate = m_updateCheck->isChecked();
+        options.soundOn = m_soundCheck->isChecked();
+        options.notificationsOn = m_notifyCheck->isChecked();
+        options.showMissed = m_missedCheck->isChecked();
+        options.shortDate = m_shortDateRadio->isChecked();
+        options.daysAfter = m_daysAfterSpin->value();
+        options.daysAhead = m_daysAheadSpin->value();
+        options.duration = m_durationSpin->value();
+        options.startupOn = startupCheckReading();
+    } else {
+        const Settings& u = m_unshown;
+        options.typedFolder = u.dataFolder;
+        options.copyFiles = u.copyOn;
+        options.timerOn = u.timerOn;
+        options.autoUpdate = u.autoUpdate;
+        options.soundOn = u.soundOn;
+        options.notificationsOn = u.notificationsOn;
+        options.showMissed = u.showMissed;
+        options.shortDate = u.shortDate;
+        options.daysAfter = u.daysAfter;
+        options.daysAhead = u.daysAhead;
+        options.duration = u.duration;
+        options.startupOn = u.startupOn;
+    }
     options.list = m_ctx.session.isLoaded() ? &m_ctx.list : nullptr;
     options.desktop = m_ctx.desktop;
     options.copying = [](bool busy) {
@@ -544,10 +584,10 @@ void TOptionsForm::storeStartupOn(bool on)
 void TOptionsForm::StoreSettings()
 {
     Settings& s = m_ctx.settings;
-    s.optionsTop = y();
-    s.optionsLeft = x();
-    s.daysAfter = m_daysAfterSpin->value();
-    s.daysAhead = m_daysAheadSpin->value();
+    s.optionsTop = m_controlsMade ? y() : m_unshown.optionsTop;
+    s.optionsLeft = m_controlsMade ? x() : m_unshown.optionsLeft;
+    s.daysAfter = m_controlsMade ? m_daysAfterSpin->value() : m_unshown.daysAfter;
+    s.daysAhead = m_controlsMade ? m_daysAheadSpin->value() : m_unshown.daysAhead;
     const bool stored = ::StoreSettings(m_ctx.store, s);
     storeStartupOn(s.startupOn);
     if (!stored)
@@ -700,7 +740,7 @@ void TOptionsForm::showEvent(QShowEvent* event)
 void TOptionsForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (m_painted)
+    if (m_painted || !m_controlsMade)
         return;
     const QSize wanted = clientSizeRule();
     if (size() != wanted)

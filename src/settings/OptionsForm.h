@@ -3,6 +3,7 @@
 
 #include "platform/Help.h"
 #include "platform/Language.h"
+#include "settings/Settings.h"
 #include "settings/StartWithDesktop.h"
 
 #include <QDialog>
@@ -24,7 +25,6 @@ class SettingsStore;
 class TBrowseForm;
 class TClrBtn;
 class AlertSession;
-struct Settings;
 
 class TOptionsForm : public QDialog
 {
@@ -61,8 +61,16 @@ public:
         std::function<void(int top, int left, int width, int height)> interactiveUpdateCheck;
     };
 
+    // When the controls are made: OnFirstShow keeps the start of the program from waiting for a dialog that it
+    // does not show; the settings are loaded and applied at once either way.
+    enum class Controls
+    {
+        Now,
+        OnFirstShow
+    };
+
     // Loads the settings and applies them, as at program start.
-    explicit TOptionsForm(const Context& context, QWidget* parent = nullptr);
+    explicit TOptionsForm(const Context& context, QWidget* parent = nullptr, Controls controls = Controls::Now);
     // Stores the settings.
     ~TOptionsForm() override;
     // A program that ends without its closing steps stores nothing.
@@ -88,6 +96,7 @@ public:
 
     // Closing by the title bar or Escape is Cancel.
     void reject() override;
+    void setVisible(bool visible) override;
 
     // The window caption, program name + " - Options" in English.
     QString caption() const;
@@ -98,6 +107,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeControls();
+    // The values as the controls show them; `place`: the dialog also goes where it was last.
+    void showValues(const Settings& s, bool place);
     void createControls();
     void setTexts();
     void setDateCaptions();
@@ -122,6 +134,9 @@ private:
 
     Context m_ctx;
     bool m_loadedOnce = false;
+    bool m_controlsMade = false;
+    // Until the controls are made: what they would show.
+    Settings m_unshown;
     bool m_painted = false;
 
     QGroupBox* m_startupGroup = nullptr;

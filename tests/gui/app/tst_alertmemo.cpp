@@ -1,5 +1,6 @@
 // The alert box of the main window: lines and colours, caret and keys, selection and copy, wrapping, size.
 #include "app/AlertMemo.h"
+#include "platform/Win1252.h"
 #include "support/ClrBtn.h"
 #include "support/Contrast.h"
 #include "support/ProgramFont.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +63,8 @@ private slots:
     void coloursPerLine();
     void currentColourFollowsTheLastLine();
     void clearThenAppend();
+    void bytesShowAsTheirText_data();
+    void bytesShowAsTheirText();
     void moveCaretToStartAfterScrolling();
     void keyboardSelectionCopies_data();
     void keyboardSelectionCopies();
@@ -68,6 +72,7 @@ private slots:
     void contextMenuCopiesAndSelectsAll();
     void longLineWraps();
     void manyLinesReachTheEnd();
+    void scrollBarEndShowsWrappedLastLines();
     void paintedOnceAfterDelivery();
     void screenReaderReadsEveryLine();
     void darkBaseLightensTheTimingColours_data();
@@ -140,6 +145,81 @@ void TestAlertMemo::clearThenAppend()
     QCOMPARE(shown.memo.lineText(3), QStringLiteral("four"));
     QCOMPARE(shown.memo.lineColour(3), QColor(255, 0, 0));
     QCOMPARE(shown.memo.verticalScrollBar()->maximum(), 0);
+}
+
+void TestAlertMemo::bytesShowAsTheirText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("plain") << QByteArray("In 3 days ( Tue 1 Dec 2026 ) pay taxes")
+                           << QStringList {QStringLiteral("In 3 days ( Tue 1 Dec 2026 ) pay taxes")};
+    QTest::newRow("Latin-1 letters") << QByteArray("Ren\xE9 en Zo\xEB, \xDF")
+                                     << QStringList {QStringLiteral("Ren\u00E9 en Zo\u00EB, \u00DF")};
+    QTest::newRow("Windows-1252 letters") << QByteArray("\x80 5 \x93koffie\x94 \x85 \x8A\x9E\x9F")
+                                          << QStringList {QStringLiteral("\u20AC 5 \u201Ckoffie\u201D \u2026 "
+                                                                         "\u0160\u017E\u0178")};
+    QTest::newRow("unassigned bytes") << QByteArray("\x81\x8D\x8F\x90\x9D")
+                                      << QStringList {QStringLiteral("\u0081\u008D\u008F\u0090\u009D")};
+    QTest::newRow("line breaks") << QByteArray("one\r\ntwo\nthree\rfour")
+                                 << QStringList {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                        QStringLiteral("four")};
+    QTest::newRow("breaks at both ends") << QByteArray("\n\xE9t\xE9\r\n")
+                                         << QStringList {QString(), QStringLiteral("\u00E9t\u00E9"), QString()};
+    QTest::newRow("empty") << QByteArray() << QStringList {QString()};
+}
+
+// The sentence buffer's bytes are kept as they came; what is read, copied and painted is their text.
+void TestAlertMemo::bytesShowAsTheirText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(Win1252::decode(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))), lines);
+    struct Seen
+    {
+        QStringList texts;
+        QImage image;
+        int endColumn = 0;
+        QString wordBack;
+        QString all;
+    };
+    Shown shown;
+    const auto deliver = [&shown, &bytes](bool asBytes) {
+        AlertMemo& memo = shown.memo;
+        memo.clearAlerts();
+        memo.appendAlertLine(QStringLiteral("before"), kGreen);
+        if (asBytes)
+            memo.appendAlertLineBytes(bytes, kRed);
+        else
+            memo.appendAlertLine(Win1252::decode(bytes), kRed);
+        memo.appendAlertLineBytes("after \xE9", kBlue);
+        memo.moveCaretToStart();
+        Seen seen;
+        for (int i = 0; i < memo.alertLineCount(); ++i)
+            seen.texts << memo.lineText(i);
+        seen.image = memo.viewport()->grab().toImage();
+        // To the end of the first line of the bytes, a word back, and everything.
+        QTest::keyClick(&memo, Qt::Key_Down);
+        QTest::keyClick(&memo, Qt::Key_End);
+        seen.endColumn = memo.caretColumn();
+        QTest::keyClick(&memo, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        seen.wordBack = memo.selectedText();
+        memo.selectAll();
+        seen.all = memo.selectedText();
+        return seen;
+    };
+    const Seen fromBytes = deliver(true);
+    const Seen fromText = deliver(false);
+    const QStringList expected
+        = QStringList {QStringLiteral("before")} + lines + QStringList {QStringLiteral("after \u00E9")};
+    QCOMPARE(fromBytes.texts, expected);
+    QCOMPARE(fromText.texts, expected);
+    QCOMPARE(shown.memo.lineColour(1), QColor(255, 0, 0));
+    QCOMPARE(fromBytes.image, fromText.image);
+    QCOMPARE(fromBytes.endColumn, int(lines[0].size()));
+    QCOMPARE(fromBytes.endColumn, fromText.endColumn);
+    QCOMPARE(fromBytes.wordBack, fromText.wordBack);
+    QCOMPARE(fromBytes.all, expected.join(QLatin1Char('\n')));
+    QCOMPARE(fromText.all, fromBytes.all);
 }
 
 void TestAlertMemo::moveCaretToStartAfterScrolling()
@@ -306,6 +386,32 @@ void TestAlertMemo::manyLinesReachTheEnd()
     QApplication::sendEvent(shown.memo.viewport(), &wheel);
     QCOMPARE(shown.memo.firstVisibleLine(), first + QApplication::wheelScrollLines());
     QCOMPARE(shown.memo.caretLine(), first);
+}
+
+// The first paint comes before the lines at the end are laid out; right after it the scroll range counts their rows,
+// so that the scroll bar at its end shows the last line.
+void TestAlertMemo::scrollBarEndShowsWrappedLastLines()
+{
+    Shown shown(QSize(260, 200));
+    QString longLine;
+    for (int i = 0; i < 12; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    shown.fill(40);
+    for (int i = 0; i < 3; ++i)
+        shown.memo.appendAlertLine(longLine, kBlue);
+    shown.memo.appendAlertLine(QStringLiteral("WWWWWWWW last"), kRed);
+    shown.memo.moveCaretToStart();
+    shown.memo.viewport()->repaint();
+    QCOMPARE(shown.memo.firstVisibleLine(), 0);
+    QCoreApplication::processEvents();
+
+    QScrollBar* bar = shown.memo.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(shown.memo.lastVisibleLine(), 43);
+    const QImage image = shown.memo.viewport()->grab().toImage();
+    const int row = QFontMetrics(shown.memo.font()).height();
+    QVERIFY(pixelsOf(image, QColor(255, 0, 0), image.height() - 2 * row, image.height()) > 20);
+    QCOMPARE(shown.memo.caretLine(), 0);
 }
 
 void TestAlertMemo::paintedOnceAfterDelivery()

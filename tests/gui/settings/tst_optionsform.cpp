@@ -54,13 +54,13 @@ struct Fixture
 
     QString folder(const QString& name) const { return tmp.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
 
-    TOptionsForm& create()
+    TOptionsForm& create(TOptionsForm::Controls controls = TOptionsForm::Controls::Now)
     {
         TOptionsForm::Context c {settings, store, list, session, language, dates, clock, help,
             QStringLiteral("help.chm"), browse ? std::function<TBrowseForm*()>([b = browse] { return b; }) : nullptr,
             desktop, [this] { return folder(QStringLiteral("default")); }, [this] { ++stopCalls; },
             [this] { ++dateLabelCalls; }, updateCheck};
-        form = std::make_unique<TOptionsForm>(c);
+        form = std::make_unique<TOptionsForm>(c, nullptr, controls);
         return *form;
     }
 
@@ -159,6 +159,8 @@ private slots:
     void firstStartGivesDefaults();
     void loadBringsValuesIntoRange_data();
     void loadBringsValuesIntoRange();
+    void controlsOnFirstShowChangeNothing_data();
+    void controlsOnFirstShowChangeNothing();
     void okStoresEveryValue();
     void cancelRestoresStore_data();
     void cancelRestoresStore();
@@ -375,6 +377,77 @@ void TestOptionsForm::loadBringsValuesIntoRange()
         : spinName == QLatin1String("DurationSpin")                ? s.duration
                                                                    : s.daysAfter;
     QCOMPARE(setting, expected);
+}
+
+void TestOptionsForm::controlsOnFirstShowChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("first start") << QStringList();
+    QTest::newRow("values of the user's own") << QStringList {"Number of Days After=4", "Number of Days=12",
+        "Short Date=0", "Timer On=1", "Duration=45", "Startup On=1", "Copy On=1", "Sound On=0", "AutoUpdate=0",
+        "Notifications On=0", "Show missed alerts=0", "OptionsTop=55", "OptionsLeft=66"};
+    QTest::newRow("values out of range") << QStringList {"Number of Days=45", "Duration=5", "Number of Days After=-4"};
+}
+
+// The program's own dialog makes its controls when it is first shown; what it applies and stores at start, and what
+// it then shows, is what a dialog with its controls from the start applies, stores and shows.
+void TestOptionsForm::controlsOnFirstShowChangeNothing()
+{
+    QFETCH(QStringList, stored);
+    // Each fixture has a folder of its own: the values are compared with it left out.
+    const auto own = [](const Fixture& f, const QHash<QString, QVariant>& values) {
+        QHash<QString, QVariant> out;
+        for (auto v = values.begin(); v != values.end(); ++v)
+            out.insert(v.key(), v.value().toString().replace(f.tmp.path(), QStringLiteral("<tmp>")));
+        return out;
+    };
+    const auto values = [&own](const Fixture& f) {
+        MemorySettingsStore written;
+        StoreSettings(written, f.settings);
+        return own(f, written.values());
+    };
+    Fixture now;
+    Fixture later;
+    Fixture laterUnshown;
+    for (Fixture* f : {&now, &later, &laterUnshown}) {
+        for (const QString& value : stored)
+            f->store.setText(value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1));
+    }
+    now.create();
+    later.create(TOptionsForm::Controls::OnFirstShow);
+    laterUnshown.create(TOptionsForm::Controls::OnFirstShow);
+    QVERIFY(!later.form->findChild<QSpinBox*>());
+    QCOMPARE(values(later), values(now));
+    QCOMPARE(values(laterUnshown), values(now));
+
+    // Ended without ever showing it: the same values stored.
+    laterUnshown.form.reset();
+    {
+        Fixture reference;
+        for (const QString& value : stored)
+            reference.store.setText(value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1));
+        reference.create();
+        reference.form.reset();
+        QCOMPARE(own(laterUnshown, laterUnshown.store.values()), own(reference, reference.store.values()));
+    }
+
+    now.form->show();
+    later.form->show();
+    for (const char* name : {"DaysAfterSpin", "DaysAheadSpin", "DurationSpin"})
+        QCOMPARE(later.spin(name)->value(), now.spin(name)->value());
+    for (const char* name :
+        {"CheckStart", "CopyCheck", "SoundCheck", "TimerOnCheck", "UpdateCheck", "NotifyCheck", "MissedCheck"})
+        QCOMPARE(later.check(name)->isChecked(), now.check(name)->isChecked());
+    QCOMPARE(later.spin("DurationSpin")->isEnabled(), now.spin("DurationSpin")->isEnabled());
+    QCOMPARE(
+        later.control<QRadioButton>("RadioShort")->isChecked(), now.control<QRadioButton>("RadioShort")->isChecked());
+    QCOMPARE(later.pathEdit()->text().replace(later.tmp.path(), QStringLiteral("<tmp>")),
+        now.pathEdit()->text().replace(now.tmp.path(), QStringLiteral("<tmp>")));
+    QCOMPARE(later.form->pos(), now.form->pos());
+    QCOMPARE(later.form->size(), now.form->size());
+    QCOMPARE(values(later), values(now));
+    later.form->hide();
+    now.form->hide();
 }
 
 void TestOptionsForm::okStoresEveryValue()

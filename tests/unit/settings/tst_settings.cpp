@@ -1,9 +1,12 @@
 // Settings: defaults, ranges, the tolerant reader, the INI text and the days-ahead change.
 #include "model/AlertList.h"
+#include "platform/FileStamp.h"
 #include "product/Product.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +23,8 @@ private slots:
     void integerValuesNeedTheTolerantReader();
     void storeThenLoadGivesTheSameValues();
     void iniFileText();
+    void sameValuesWriteNothing_data();
+    void sameValuesWriteNothing();
     void dataFolderGetsItsSlash();
     void changedDefaultDaysAhead();
 };
@@ -264,6 +269,49 @@ void TestSettings::iniFileText()
                    "Timer%20On=1\n"
                    "Top=-3\n"
                    "Width=700\n"));
+}
+
+void TestSettings::sameValuesWriteNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("meanwhile"); // written over the file after it was read; "-" removes it
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray mine = "; written by hand\n[Defaults]\nFileName=KalventoE.dat\nLast%20Shown=2026-12-24\n";
+    QTest::newRow("same values") << QStringLiteral("KalventoE.dat") << QByteArray() << mine;
+    QTest::newRow("changed value") << QStringLiteral("Other.dat") << QByteArray()
+                                   << QByteArray("[Defaults]\nFileName=Other.dat\nLast%20Shown=2026-12-24\n");
+    QTest::newRow("changed by another program")
+        << QStringLiteral("KalventoE.dat") << QByteArray("[Defaults]\nFileName=Theirs.dat\nTop=5\n")
+        << QByteArray("[Defaults]\nFileName=KalventoE.dat\nLast%20Shown=2026-12-24\nTop=5\n");
+    QTest::newRow("removed") << QStringLiteral("KalventoE.dat") << QByteArray("-")
+                             << QByteArray("[Defaults]\nFileName=KalventoE.dat\nLast%20Shown=2026-12-24\n");
+}
+
+// A start stores the file name and the day shown; where the file holds them already nothing is written (no flush
+// to disk at every start), but a file that changed or went since it was read gets the values as before.
+void TestSettings::sameValuesWriteNothing()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, meanwhile);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("Kalvento.ini"));
+    QVERIFY(TestSupport::writeFile(
+        path, "; written by hand\n[Defaults]\nFileName=KalventoE.dat\nLast%20Shown=2026-12-24\n"));
+    IniSettingsStore store(path);
+    if (meanwhile == "-")
+        QVERIFY(QFile::remove(path));
+    else if (!meanwhile.isEmpty())
+        QVERIFY(TestSupport::writeFile(path, meanwhile));
+    QVERIFY(StoreFileName(store, fileName));
+    QVERIFY(StoreLastShown(store, QDate(2026, 12, 24)));
+    QCOMPARE(TestSupport::readFile(path), expected);
+    // Once written, the same values again leave the file as it is (a write would put a new file in its place).
+    const FileStamp written = FileStamp::of(path);
+    QVERIFY(StoreFileName(store, fileName));
+    QVERIFY(StoreLastShown(store, QDate(2026, 12, 24)));
+    QCOMPARE(FileStamp::of(path), written);
+    QCOMPARE(TestSupport::readFile(path), expected);
 }
 
 void TestSettings::dataFolderGetsItsSlash()
