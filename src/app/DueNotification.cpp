@@ -27,10 +27,12 @@ void DueNotification::dueRunFinished(const AlertRunResult& result)
 {
     if (!m_sending || result.failed || !m_session.settings().notificationsOn)
         return;
+    // The run's own flag: the result's holds for the whole session.
+    if (!m_session.lastRun().dueToday)
+        return;
     const QDate today = m_clock.now().date();
     if (m_sentOn == today)
         return;
-    // The run's own lines: the result's flag holds for the whole session.
     const QStringList sentences = m_session.builder().sentencesOf(10);
     if (sentences.isEmpty())
         return;
