@@ -6,13 +6,7 @@
 # The goal: opening within 2 times the plain view, peak within 64 MiB, each edit a few milliseconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build-bench}"
-if [ "${SKIP_BUILD:-0}" != 1 ]; then
-    BUILD_DIR="$BUILD_DIR" BUILD_TYPE=Release scripts/build.sh
-fi
-bin="$BUILD_DIR/bin"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/prepare.sh
 export QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -4,13 +4,7 @@
 # 1.3 times the bare window at 1,000 alerts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build-bench}"
-if [ "${SKIP_BUILD:-0}" != 1 ]; then
-    BUILD_DIR="$BUILD_DIR" BUILD_TYPE=Release scripts/build.sh
-fi
-bin="$BUILD_DIR/bin"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/prepare.sh
 
 # A program folder of its own, so that the help files are found (no message box to answer),
 # with the modules beside it as in the build and an installation.

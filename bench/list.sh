@@ -4,13 +4,7 @@
 # their peak memory (GNU time). The goal: list within 2 times due, peak within 30 MiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build-bench}"
-if [ "${SKIP_BUILD:-0}" != 1 ]; then
-    BUILD_DIR="$BUILD_DIR" BUILD_TYPE=Release scripts/build.sh
-fi
-bin="$BUILD_DIR/bin"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/prepare.sh
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 runs="${RUNS:-30}"
 for n in 1000 10000 65535; do

@@ -3,10 +3,7 @@
 # of the runs), its peak memory (GNU time), and runs the in-process benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build-bench}" BUILD_TYPE=Release scripts/build.sh
-bin="${BUILD_DIR:-build-bench}/bin"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/prepare.sh
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 runs="${RUNS:-40}"
 for n in 1000 10000 65535; do

@@ -7,13 +7,7 @@
 # of its event loop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${BUILD_DIR:-build-bench}"
-if [ "${SKIP_BUILD:-0}" != 1 ]; then
-    BUILD_DIR="$BUILD_DIR" BUILD_TYPE=Release scripts/build.sh
-fi
-bin="$(cd "$BUILD_DIR/bin" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/prepare.sh
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work/home" TMPDIR="$work"
 export XDG_RUNTIME_DIR="$work/runtime" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
