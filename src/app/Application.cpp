@@ -125,8 +125,13 @@ Application::Application(const Options& options, Language language)
     main->provideEditForm([this] { return &*m_editForm; });
     main->provideWordOrderForm([this] { return &*m_wordOrderForm; });
 
-    m_messageForm = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
-    main->setMessageForm(m_messageForm.get());
+    // The main window hides it when it closes: it learns of it however it was made.
+    m_messageForm.setFactory([main] {
+        auto form = std::make_unique<TMessageForm>(main->palette().color(QPalette::Window));
+        main->setMessageForm(form.get());
+        return form;
+    });
+    main->provideMessageForm([this] { return &*m_messageForm; });
 
     const BackupContext backup {language, m_store, m_settings, m_clock, [this] { return &*m_browseForm; },
         timedNotice(), m_session.get(), &m_help, main->helpFile()};

@@ -84,7 +84,7 @@ private:
     std::unique_ptr<TOptionsForm> m_optionsForm;
     OnFirstUse<TTranslateForm> m_translateForm;
     OnFirstUse<TWordOrderForm> m_wordOrderForm;
-    std::unique_ptr<TMessageForm> m_messageForm;
+    OnFirstUse<TMessageForm> m_messageForm;
     OnFirstUse<TBrowseForm> m_browseForm;
     OnFirstUse<TSchrijfBackupForm> m_schrijfBackupForm;
     OnFirstUse<TLeesBackupForm> m_leesBackupForm;

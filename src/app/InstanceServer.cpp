@@ -12,13 +12,14 @@ InstanceServer::InstanceServer(const QString& name, QObject* parent)
     : QObject(parent)
     , m_name(name)
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    // No socket options: the socket lives in this user's private runtime folder, which keeps others out,
+    // and Qt would bind it through a temporary folder of its own on every start.
     connect(&m_server, &QLocalServer::newConnection, this, &InstanceServer::onConnection);
 }
 
 bool InstanceServer::listen()
 {
-    // Asked first: with access options set, listening would silently take the name over.
+    // Asked first: a socket left by an instance that ended is removed and listened on anew.
     if (isInstanceRunning(m_name, 500))
         return false;
     if (m_server.listen(m_name))

@@ -53,6 +53,28 @@ int helpTopicOf(const QObject* object)
     return 0;
 }
 
+// The countdown: black with a grey border, the elapsed part red. Painted here rather than by a style sheet,
+// which costs the start a style of its own.
+class Gauge final : public QProgressBar
+{
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x40, 0x40, 0x40));
+        const QRect inside = rect().adjusted(1, 1, -1, -1);
+        painter.fillRect(inside, Qt::black);
+        const qint64 span = qint64(maximum()) - minimum();
+        if (span <= 0 || value() <= minimum())
+            return;
+        const int elapsed = int(inside.width() * (qint64(value()) - minimum()) / span);
+        painter.fillRect(QRect(inside.left(), inside.top(), elapsed, inside.height()), Qt::red);
+    }
+};
+
 } // namespace
 
 TMainForm::TMainForm(const Core& core, QWidget* parent)
@@ -163,11 +185,9 @@ void TMainForm::FormCreate()
 
     m_gaugePanel = new QWidget(this);
     m_gaugePanel->setObjectName(QStringLiteral("GaugePanel"));
-    m_gauge = new QProgressBar(m_gaugePanel);
+    m_gauge = new Gauge(m_gaugePanel);
     m_gauge->setObjectName(QStringLiteral("Gauge"));
     m_gauge->setTextVisible(false);
-    m_gauge->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: black; border: 1px solid #404040; } QProgressBar::chunk { background: red; }"));
     m_pauzeBtn = new QPushButton(QStringLiteral("Pauze"), m_gaugePanel);
     m_pauzeBtn->setObjectName(QStringLiteral("PauzeBtn"));
     connect(m_pauzeBtn, &QPushButton::clicked, this, &TMainForm::PauzeBtnClick);
@@ -671,6 +691,8 @@ AlertSession::Conflict TMainForm::askAboutChangedFile(const QString& fileName)
 
 void TMainForm::showTimedNotice(const QString& text, int milliseconds)
 {
+    if (!m_messageForm && m_makeMessageForm)
+        m_makeMessageForm();
     if (!m_messageForm)
         return;
     const QRect frame = frameGeometry();
@@ -743,6 +765,11 @@ void TMainForm::checkNewDay()
 void TMainForm::setMessageForm(TMessageForm* form)
 {
     m_messageForm = form;
+}
+
+void TMainForm::provideMessageForm(std::function<TMessageForm*()> form)
+{
+    m_makeMessageForm = std::move(form);
 }
 
 void TMainForm::setOptionsForm(TOptionsForm* form)

@@ -60,6 +60,8 @@ public:
     ~TMainForm() override;
 
     void setMessageForm(TMessageForm* form);
+    // The timed message window, made on the first notice; the maker also sets it with setMessageForm.
+    void provideMessageForm(std::function<TMessageForm*()> form);
     void setOptionsForm(TOptionsForm* form);
     void setEditForm(TEditForm* form);
     void setWordOrderForm(TWordOrderForm* form);
@@ -157,6 +159,7 @@ private:
     Core m_core;
     AlertMemo* m_memo = nullptr;
     QPointer<TMessageForm> m_messageForm;
+    std::function<TMessageForm*()> m_makeMessageForm;
     TOptionsForm* m_optionsForm = nullptr;
     std::function<TEditForm*()> m_editForm;
     std::function<TWordOrderForm*()> m_wordOrderForm;
