@@ -316,7 +316,8 @@ void TMainForm::startupRun()
         emit endRequested();
         return;
     }
-    session().seedDataFolder(seedSourceFolder(m_core.programFolder), SystemFacts::current().IsNtFamily);
+    session().seedDataFolder(
+        [this] { return seedSourceFolder(m_core.programFolder); }, SystemFacts::current().IsNtFamily);
     m_gauge->setMaximum(9 * m_core.settings.duration);
     m_gauge->setValue(0);
     layoutWindow();

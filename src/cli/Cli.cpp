@@ -895,7 +895,7 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
         }
     }
     if (!seedFolder.isEmpty())
-        session.seedDataFolder(seedFolder, true);
+        session.seedDataFolder([&seedFolder] { return seedFolder; }, true);
     session.load(settings.dataFolder, settings.fileName);
     if (ui.failed())
         return failWith(ui.errors);

@@ -510,7 +510,7 @@ bool AlertSession::checkDiskState(bool* readAgain)
     return false;
 }
 
-bool AlertSession::seedDataFolder(const QString& sourceFolder, bool ntFamily)
+bool AlertSession::seedDataFolder(const std::function<QString()>& sourceFolder, bool ntFamily)
 {
     return SeedDataFolder(m_p.settings.dataFolder, sourceFolder, ntFamily);
 }

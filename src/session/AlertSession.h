@@ -104,7 +104,7 @@ public:
     QString phraseFileName() const { return m_phraseFileName; }
 
     // A data folder without a data file gets the program's own data files and phrase tables.
-    bool seedDataFolder(const QString& sourceFolder, bool ntFamily);
+    bool seedDataFolder(const std::function<QString()>& sourceFolder, bool ntFamily);
     void load(const QString& folder, const QString& name);
     // Returns true when the files were written.
     bool save();

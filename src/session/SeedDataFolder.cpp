@@ -5,23 +5,36 @@
 #include "support/FileCopy.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 namespace {
 
+// As the name filter "*.dat" (letter case aside), stopping at the first: the program's folder may be /usr/bin.
 bool holdsDataFile(const QString& folder)
 {
-    const QDir dir(folder);
-    return !dir.entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 bool SeedDataFolder(const QString& dataFolder, const QString& sourceFolder, bool ntFamily)
 {
+    return SeedDataFolder(
+        dataFolder, [&sourceFolder] { return sourceFolder; }, ntFamily);
+}
+
+bool SeedDataFolder(const QString& dataFolder, const std::function<QString()>& sourceFolder, bool ntFamily)
+{
     if (!ntFamily || holdsDataFile(dataFolder))
         return false;
     const QString to = withTrailingSlash(dataFolder);
-    const QString from = withTrailingSlash(sourceFolder);
+    const QString from = withTrailingSlash(sourceFolder());
     QDir().mkpath(to);
     CopyAllFiles(from, to, QStringLiteral("dat"), true);
     CopyAllFiles(from, to, QStringLiteral("trn"), true);

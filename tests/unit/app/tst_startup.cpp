@@ -33,6 +33,9 @@ void TestStartup::seed_data()
     const QStringList seeded {"KalventoE.dat", "KalventoE.trn", "KalventoN.dat", "KalventoN.trn"};
     QTest::newRow("empty folder") << QStringList {} << true << true << seeded;
     QTest::newRow("any .dat blocks seeding") << QStringList {"mine.dat"} << true << false << QStringList {"mine.dat"};
+    QTest::newRow(".DAT in capitals blocks seeding")
+        << QStringList {"MINE.DAT"} << true << false << QStringList {"MINE.DAT"};
+    QTest::newRow("hidden .dat blocks seeding") << QStringList {".old.dat"} << true << false << QStringList {};
     QTest::newRow("own phrase table kept") << QStringList {"KalventoE.trn"} << true << true << seeded;
     QTest::newRow("not the NT family") << QStringList {} << false << false << QStringList {};
 }
