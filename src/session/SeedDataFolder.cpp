@@ -9,7 +9,7 @@
 
 namespace {
 
-// As the name filter "*.dat" (letter case aside), stopping at the first: the program's folder may be /usr/bin.
+// What the name filter "*.dat" finds, stopping at the first: the program folder may hold thousands.
 bool holdsDataFile(const QString& folder)
 {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
