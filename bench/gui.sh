@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the whole `kalvento --quit-after-paint` process, from start to the painted alert box, at
-# 1,000 and 65,535 alerts under the offscreen platform (hyperfine median), and its peak memory. The goal: within
-# 1.3 times the bare window at 1,000 alerts.
+# 1,000 and 65,535 alerts under the offscreen platform (hyperfine median), and its peak memory; then the ratio from
+# paired rounds (bench/paired.py). The goal: within 1.3 times the bare window at 1,000 alerts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/prepare.sh
@@ -44,4 +44,11 @@ for n in 1000 65535; do
     hyperfine -N --warmup 3 --runs 30 --export-json "$work/h.json" "$cmd" >/dev/null
     median "$work/h.json" "$bare"
     /usr/bin/time -f "  peak memory: %M KiB" $cmd
+done
+
+# The ratio again from paired rounds (bare window, then kalvento, in turn), steadier on a noisy machine.
+for n in 1000 65535; do
+    "$bin/kalvento-generate" "$n" "$XDG_DATA_HOME/Kalvento/KalventoE.dat" 1 "$(date +%F)"
+    echo "== paired rounds, $n alerts"
+    python3 bench/paired.py "${ROUNDS:-60}" "$bin/bench_bare_window" "$work/program/kalvento --quit-after-paint"
 done
