@@ -44,7 +44,18 @@ struct OutCalendar
     std::vector<OutEvent> events;
 };
 
-enum class Frequency { None, Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly, Other };
+enum class Frequency
+{
+    None,
+    Secondly,
+    Minutely,
+    Hourly,
+    Daily,
+    Weekly,
+    Monthly,
+    Yearly,
+    Other
+};
 
 // A recurrence rule with its lists sorted, so that equal rules compare equal however they were written. The
 // values are the module's own; rules compare only with rules the module made.

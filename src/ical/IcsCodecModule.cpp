@@ -55,7 +55,8 @@ QByteArray write(const OutCalendar& in)
         icalcomponent_add_property(event, icalproperty_new_dtstamp(dtstamp));
         icalcomponent_add_property(event, icalproperty_new_dtstart(dateOf(e.start)));
         if (!e.rule.isEmpty())
-            icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(e.rule.constData())));
+            icalcomponent_add_property(
+                event, icalproperty_new_rrule(icalrecurrencetype_from_string(e.rule.constData())));
         icalcomponent_add_property(event, icalproperty_new_summary(e.summary.constData()));
         if (!e.cssColour.isEmpty())
             icalcomponent_add_property(event, icalproperty_new_color(e.cssColour.constData()));
@@ -189,7 +190,8 @@ InEvent eventOf(icalcomponent* ev)
         out.summary = QByteArray(icalproperty_get_summary(summary));
     if (icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY)) {
         const icaltimetype t = icalcomponent_get_dtstart(ev);
-        out.start = InTime {t.year, t.month, t.day, t.hour, t.minute, t.second, t.is_date != 0, icaltime_is_utc(t) != 0};
+        out.start
+            = InTime {t.year, t.month, t.day, t.hour, t.minute, t.second, t.is_date != 0, icaltime_is_utc(t) != 0};
     }
     out.recurrenceIds = icalcomponent_count_properties(ev, ICAL_RECURRENCEID_PROPERTY);
     out.exdates = icalcomponent_count_properties(ev, ICAL_EXDATE_PROPERTY);

@@ -885,7 +885,8 @@ void TestCli::icsWithoutTheModule_data()
 {
     QTest::addColumn<QByteArray>("module"); // beside the program; none when null
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << QByteArray() << "lib/kalvento/libkalvento_ical.so could not be loaded: the file is missing";
+    QTest::newRow("missing") << QByteArray()
+                             << "lib/kalvento/libkalvento_ical.so could not be loaded: the file is missing";
     QTest::newRow("not a library") << QByteArray("not a library")
                                    << "/program/libkalvento_ical.so could not be loaded: Cannot load library";
 }

@@ -31,7 +31,8 @@ void TestEditNoIcs::saysSoAndChangesNothing_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("text");
     QTest::newRow("english") << Language::English << "The iCalendar module %1 could not be loaded: the file is missing";
-    QTest::newRow("dutch") << Language::Dutch << "De iCalendar-module %1 kon niet geladen worden: het bestand ontbreekt";
+    QTest::newRow("dutch") << Language::Dutch
+                           << "De iCalendar-module %1 kon niet geladen worden: het bestand ontbreekt";
 }
 
 void TestEditNoIcs::saysSoAndChangesNothing()
@@ -47,7 +48,8 @@ void TestEditNoIcs::saysSoAndChangesNothing()
     TCalendarDlg calendar(language, locale, clock);
     TPropForm prop(language, session.session, settings, calendar);
     TPrintForm print(language, list, settings, locale, clock);
-    TEditForm form(language, list, settings, session.session, dates, prop, print, help, QStringLiteral("Kalvento_e.chm"));
+    TEditForm form(
+        language, list, settings, session.session, dates, prop, print, help, QStringLiteral("Kalvento_e.chm"));
     form.setClock(clock);
     list.setGridRowCount(2);
     list.setCell(AlertList::FirstDate, 1, QStringLiteral("20-12-2026"));
