@@ -48,7 +48,7 @@ $SUDO apt-get install -y -q --no-install-recommends "$(realpath "$deb")" >/dev/n
 
 echo "== installed files"
 for f in /usr/bin/kalvento /usr/bin/kalvento-cli \
-    /usr/lib/kalvento/libkalvento_print.so /usr/lib/kalvento/kalvento-help \
+    /usr/lib/kalvento/libkalvento_print.so /usr/lib/kalvento/libkalvento_ical.so /usr/lib/kalvento/kalvento-help \
     /usr/share/kalvento/KalventoE.dat /usr/share/kalvento/KalventoN.dat \
     /usr/share/kalvento/KalventoE.trn /usr/share/kalvento/KalventoN.trn /usr/share/kalvento/fanfare.wav \
     /usr/share/kalvento/Kalvento_e.chm /usr/share/kalvento/Kalvento_n.chm \
@@ -87,6 +87,11 @@ QT_QPA_PLATFORM=offscreen timeout 60 kalvento --quit-after-paint >/dev/null 2>&1
 [ -f "$XDG_DATA_HOME/Kalvento/KalventoE.dat" ] || fail "the new data folder was not seeded"
 kalvento-cli due >/dev/null || fail "kalvento-cli due failed"
 echo "  kalvento painted its window (without the sound module); kalvento-cli due answered"
+# libical comes only with the iCalendar module, which the installed command line finds.
+if readelf -d /usr/bin/kalvento /usr/bin/kalvento-cli | grep libical >/dev/null; then fail "a program links libical"; fi
+kalvento-cli export --ics >"$work/alerts.ics" || fail "kalvento-cli export --ics failed"
+grep "^BEGIN:VCALENDAR" "$work/alerts.ics" >/dev/null || fail "kalvento-cli export --ics wrote no calendar"
+echo "  the programs do not link libical; kalvento-cli export --ics loaded the module"
 
 echo "== the sound module"
 $SUDO apt-get install -y -q --no-install-recommends "$(realpath "$sound_deb")" >/dev/null

@@ -5,6 +5,7 @@
 #include "ical/IcsExport.h"
 #include "ical/IcsImport.h"
 #include "ical/IcsMerge.h"
+#include "ical/IcsModule.h"
 #include "model/DateText.h"
 #include "platform/ColourRef.h"
 #include "platform/DateValue.h"
@@ -900,6 +901,13 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
     if (ui.failed())
         return failWith(ui.errors);
 
+    if (command == QLatin1String("export") || command == QLatin1String("import")) {
+        QString error;
+        if (!IcsModule::functions(env.language, &error)) {
+            output.err += "kalvento-cli: " + visible(error).toUtf8() + '\n';
+            return 1;
+        }
+    }
     if (command == QLatin1String("export")) {
         const IcsExport::Result r
             = IcsExport::calendar(list, session.dateText(), settings.daysAhead, clock.now(), env.language);

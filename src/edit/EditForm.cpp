@@ -6,6 +6,7 @@
 #include "ical/IcsExport.h"
 #include "ical/IcsImport.h"
 #include "ical/IcsMerge.h"
+#include "ical/IcsModule.h"
 #include "model/AlertList.h"
 #include "model/DateText.h"
 #include "platform/Help.h"
@@ -547,6 +548,8 @@ QString documentsFolder()
 void TEditForm::ExportIcsClick()
 {
     const Language l = m_language;
+    if (!icsModuleLoaded())
+        return;
     const QString path = FileDialog::getSaveFileName(this,
         pick(l, "Kalvento - Exporteren naar iCalendar", "Kalvento - Export to iCalendar"), documentsFolder(),
         QLatin1String(kIcsFilter));
@@ -567,6 +570,8 @@ void TEditForm::ExportIcsClick()
 void TEditForm::ImportIcsClick()
 {
     const Language l = m_language;
+    if (!icsModuleLoaded())
+        return;
     const QString path = FileDialog::getOpenFileName(this,
         pick(l, "Kalvento - Importeren uit iCalendar", "Kalvento - Import from iCalendar"), documentsFolder(),
         QLatin1String(kIcsFilter));
@@ -593,6 +598,16 @@ void TEditForm::ImportIcsClick()
                   .arg(merged.events)
             : QStringLiteral("Imported %1 of %2 events. Not imported:").arg(merged.imported).arg(merged.events),
         lines);
+}
+
+bool TEditForm::icsModuleLoaded()
+{
+    QString error;
+    if (IcsModule::functions(m_language, &error))
+        return true;
+    error[0] = error[0].toUpper();
+    MessageBox::critical(this, Product::kName, error);
+    return false;
 }
 
 void TEditForm::showIcsReport(const QString& heading, const QStringList& lines)

@@ -87,6 +87,8 @@ private:
     void sortKeeping(bool followAlert);
     // Runs a handler; a conversion error ends it with an error box, as anywhere in the program.
     template <typename F> void guarded(F&& handler);
+    // Says so in a message box when the iCalendar module cannot be loaded.
+    bool icsModuleLoaded();
     void showIcsReport(const QString& heading, const QStringList& lines);
 
     Language m_language;

@@ -1,6 +1,7 @@
 #include "ical/IcsExport.h"
 
 #include "ical/CssColours.h"
+#include "ical/IcsModule.h"
 #include "ical/IcsRules.h"
 #include "model/AlertList.h"
 #include "model/DateText.h"
@@ -15,10 +16,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <libical/ical.h>
-#include <memory>
 
 namespace IcsExport {
 
@@ -26,38 +24,9 @@ namespace {
 
 constexpr qsizetype kMessageLimit = 255;
 
-struct ComponentFree
+QByteArray compactDate(QDate day)
 {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentFree>;
-
-void addX(icalcomponent* to, const char* name, const QString& value)
-{
-    icalproperty* p = icalproperty_new_x(value.toUtf8().constData());
-    icalproperty_set_x_name(p, name);
-    icalcomponent_add_property(to, p);
-}
-
-void addParsed(icalcomponent* to, const QString& line)
-{
-    if (icalproperty* p = icalproperty_new_from_string(line.toUtf8().constData()))
-        icalcomponent_add_property(to, p);
-}
-
-icaltimetype dateOf(QDate day)
-{
-    icaltimetype t = icaltime_null_date();
-    t.year = day.year();
-    t.month = day.month();
-    t.day = day.day();
-    t.is_date = 1;
-    return t;
-}
-
-QString compactDate(QDate day)
-{
-    return day.toString(QStringLiteral("yyyyMMdd"));
+    return day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
 }
 
 } // namespace
@@ -65,17 +34,13 @@ QString compactDate(QDate day)
 Result calendar(
     const AlertList& list, const DateText& dates, int defaultDaysAhead, const QDateTime& stamp, Language language)
 {
+    const IcsCodec::Functions& codec = IcsModule::required(language);
     Result result;
-    Component cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+    IcsCodec::OutCalendar cal;
     const QByteArray name = Product::kName.toUtf8();
-    const QByteArray prodId = "-//" + name + "//" + name + ' ' + Product::kVersion + "//EN";
-    icalcomponent_add_property(cal.get(), icalproperty_new_prodid(prodId.constData()));
-    icalcomponent_add_property(cal.get(), icalproperty_new_calscale("GREGORIAN"));
-    addX(cal.get(), "X-KALVENTO-CUSTOM-COLOUR", list.customColour() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-
-    const icaltimetype dtstamp
-        = icaltime_from_timet_with_zone(stamp.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
+    cal.prodId = "-//" + name + "//" + name + ' ' + Product::kVersion + "//EN";
+    cal.customColour = list.customColour() ? "TRUE" : "FALSE";
+    cal.stamp = stamp.toSecsSinceEpoch();
     QSet<QString> uids;
     for (int row = 1; row < list.gridRowCount(); ++row) {
         const QString& firstText = list.cell(AlertList::FirstDate, row);
@@ -101,37 +66,24 @@ Result calendar(
             uid = IcsRules::uidFor(first, code, message + QStringLiteral("\n%1").arg(n));
         uids.insert(uid);
 
-        icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        icalcomponent_add_property(event, icalproperty_new_uid(uid.toUtf8().constData()));
-        icalcomponent_add_property(event, icalproperty_new_dtstamp(dtstamp));
+        IcsCodec::OutEvent& event = cal.events.emplace_back();
+        event.uid = uid.toUtf8();
         // A week or month alert whose first date is not one of its days starts on its first day, as RFC 5545
         // wants; the first date itself travels in an X- property.
         const QDate start = IcsRules::firstEventDay(first, code);
-        icalcomponent_add_property(event, icalproperty_new_dtstart(dateOf(start)));
-        if (!rule.isEmpty())
-            icalcomponent_add_property(
-                event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.toLatin1().constData())));
-        icalcomponent_add_property(event, icalproperty_new_summary(message.toUtf8().constData()));
+        event.start = {start.year(), start.month(), start.day()};
+        event.rule = rule.toLatin1();
+        event.summary = message.toUtf8();
         if (list.customColour())
-            icalcomponent_add_property(
-                event, icalproperty_new_color(CssColours::nearestName(colour).toLatin1().constData()));
-        addX(event, "X-KALVENTO-WHEN", code);
-        addX(event, "X-KALVENTO-COLOUR", QStringLiteral("%1").arg(colour, 6, 16, QLatin1Char('0')).toUpper());
+            event.cssColour = CssColours::nearestName(colour).toLatin1();
+        event.whenCode = code.toUtf8();
+        event.colour = QStringLiteral("%1").arg(colour, 6, 16, QLatin1Char('0')).toUpper().toUtf8();
         if (start != first)
-            addX(event, "X-KALVENTO-FIRST-DATE", compactDate(first));
-
-        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(message.toUtf8().constData()));
-        addParsed(alarm, QStringLiteral("TRIGGER:-P%1D").arg(ahead));
-        if (ahead == defaultDaysAhead)
-            addX(alarm, "X-KALVENTO-AHEAD", QStringLiteral("DEFAULT"));
-        icalcomponent_add_component(event, alarm);
-        icalcomponent_add_component(cal.get(), event);
+            event.firstDate = compactDate(first);
+        event.trigger = QStringLiteral("TRIGGER:-P%1D").arg(ahead).toUtf8();
+        event.defaultAhead = ahead == defaultDaysAhead;
     }
-    char* text = icalcomponent_as_ical_string_r(cal.get());
-    result.text = QByteArray(text);
-    std::free(text);
+    result.text = codec.write(cal);
     return result;
 }
 

@@ -118,6 +118,8 @@ private slots:
     void icsImport_data();
     void icsImport();
     void icsExportToFile();
+    void icsWithoutTheModule_data();
+    void icsWithoutTheModule();
     void realProgram();
     void realProgramColoursOnATerminal_data();
     void realProgramColoursOnATerminal();
@@ -877,6 +879,56 @@ void TestCli::icsExportToFile()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList({"alerts.dat", "out.ics"}));
     QCOMPARE(run({"export", "--data", data("alerts.dat")}).status, 2);
     QCOMPARE(run({"import", "--ics", "--data", data("alerts.dat")}).status, 2);
+}
+
+void TestCli::icsWithoutTheModule_data()
+{
+    QTest::addColumn<QByteArray>("module"); // beside the program; none when null
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray()
+                             << "lib/kalvento/libkalvento_ical.so could not be loaded: the file is missing";
+    QTest::newRow("not a library") << QByteArray("not a library")
+                                   << "/program/libkalvento_ical.so could not be loaded: Cannot load library";
+}
+
+// The program copied to a folder of its own, without the module beside it or in ../lib/kalvento/.
+void TestCli::icsWithoutTheModule()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QString, reason);
+    const QString program = data("program/kalvento-cli");
+    QVERIFY(QDir().mkpath(data("program")));
+    QVERIFY(QFile::copy(QStringLiteral(KALVENTO_CLI_PATH), program));
+    if (!module.isNull())
+        QVERIFY(TestSupport::writeFile(data("program/libkalvento_ical.so"), module));
+    QVERIFY(TestSupport::writeFile(data("cal.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\n"
+        "DTSTART;VALUE=DATE:20270105\r\nSUMMARY:good\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), data("config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data("share"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    const QMap<QString, QByteArray> before = folderFiles(m_dir->path());
+    for (const QStringList& args : {QStringList {"export", "--ics", data("out.ics"), "--data", data("alerts.dat")},
+             QStringList {"import", "--ics", data("cal.ics"), "--data", data("alerts.dat")}}) {
+        p.start(program, args);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("kalvento-cli: the iCalendar module /")) && err.contains(reason)
+                && err.endsWith(QLatin1Char('\n')) && err.count(QLatin1Char('\n')) == 1,
+            qPrintable(err));
+        QCOMPARE(folderFiles(m_dir->path()), before);
+    }
+    // Everything else works without it.
+    p.start(program, {"due", "--data", data("alerts.dat"), "--now", "2026-12-07T09:00", "--days-after", "0"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(p.readAllStandardOutput().startsWith("Tomorrow"));
 }
 
 void TestCli::realProgram()
