@@ -3,6 +3,7 @@
 #include "model/AlertList.h"
 #include "model/DateText.h"
 #include "platform/DateValue.h"
+#include "platform/UserError.h"
 
 #include <QHash>
 #include <climits>
@@ -12,13 +13,18 @@ namespace {
 
 int keyOf(double dateValue)
 {
-    const QDate date = DateValue::toDate(dateValue);
-    return date.month() * 100 + date.day();
+    int month = 0;
+    int day = 0;
+    // One conversion into the parts, where month() and day() would make two.
+    DateValue::toDate(dateValue).getDate(nullptr, &month, &day);
+    return month * 100 + day;
 }
 
 // 1 January of the year 1 to 31 December 9999: the days whose texts can read back.
 constexpr qint32 kFirstReadBackDay = -693593;
 constexpr qint32 kPastReadBackDay = 2958466;
+// No key is negative.
+constexpr int kUnreadable = -2;
 
 } // namespace
 
@@ -35,17 +41,38 @@ std::vector<int> AlertSortKeys(const AlertList& list, const DateText& dates, dou
     // Where the texts read back to their own days, a record's day is what its text would give.
     const bool readBack = records.firstDatesReadBack(dates.dates());
     auto parse = [&](QStringView text) { return text.isEmpty() ? todayKey : keyOf(dates.ParseDateText(text)); };
+    auto keyOfFirstDate = [&](const AlertRecords::Record& record) {
+        int& known = recordKeys[record.firstDate];
+        if (known < 0) {
+            const qint32 day = records.firstDay(record);
+            known = readBack && day >= kFirstReadBackDay && day < kPastReadBackDay
+                ? keyOf(day)
+                : parse(records.firstDateText(record));
+        }
+        return known;
+    };
+    // The records in their stored order first: after a sort the rows point all over them, and reading them in
+    // the rows' order would wait on memory for nearly every one.
+    std::vector<int> keyOfRecord;
+    const AlertRecords::Record* const firstRecord = records.empty() ? nullptr : &records[0];
     for (int row = 1; row <= count; ++row) {
         int& key = keys[static_cast<size_t>(row - 1)];
         if (const AlertRecords::Record* record = list.record(row)) {
-            int& known = recordKeys[record->firstDate];
-            if (known < 0) {
-                const qint32 day = records.firstDay(*record);
-                known = readBack && day >= kFirstReadBackDay && day < kPastReadBackDay
-                    ? keyOf(day)
-                    : parse(records.firstDateText(*record));
+            if (keyOfRecord.empty()) {
+                keyOfRecord.resize(records.size());
+                for (size_t i = 0; i < records.size(); ++i) {
+                    // A record that no row uses any more must not fail the sort: its text is tried again
+                    // below only when a row still has it.
+                    try {
+                        keyOfRecord[i] = keyOfFirstDate(records[i]);
+                    } catch (const UserError&) {
+                        keyOfRecord[i] = kUnreadable;
+                    }
+                }
             }
-            key = known;
+            key = keyOfRecord[static_cast<size_t>(record - firstRecord)];
+            if (key == kUnreadable)
+                key = keyOfFirstDate(*record);
             continue;
         }
         const QString& text = list.cell(AlertList::FirstDate, row);

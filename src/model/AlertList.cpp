@@ -110,10 +110,24 @@ void AlertList::reorderRows(const std::vector<int>& order)
 {
     Q_ASSERT(order.size() == m_rows.size());
     beginResetModel();
-    std::vector<StoredRow> rows(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        rows[i] = std::move(m_rows[static_cast<size_t>(order[i] - 1)]);
-    m_rows = std::move(rows);
+    // In place, cycle by cycle: after a change most rows stay where they are, and those cost nothing.
+    std::vector<bool> placed(m_rows.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || static_cast<size_t>(order[start] - 1) == start)
+            continue;
+        StoredRow held = std::move(m_rows[start]);
+        size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const size_t from = static_cast<size_t>(order[to] - 1);
+            if (from == start) {
+                m_rows[to] = std::move(held);
+                break;
+            }
+            m_rows[to] = std::move(m_rows[from]);
+            to = from;
+        }
+    }
     endResetModel();
 }
 

@@ -50,6 +50,7 @@ private slots:
     void loadedRecords();
     void manyRows();
     void badDateLeavesList();
+    void reorderCycles();
 
 private:
     LocaleDates m_locale = TestSupport::englishDates(QStringLiteral("d-M-yyyy"));
@@ -178,6 +179,25 @@ void TestAlertSort::badDateLeavesList()
     fill(list, {"20-12-2026", "31-2-2027", "1-1-2026"});
     QVERIFY_THROWS_EXCEPTION(UserError, SortAlertList(list, m_dates, kToday));
     QCOMPARE(messages(list), (QStringList {"1", "2", "3"}));
+}
+
+// Fixed points, a swap and a longer cycle, over loaded rows and typed ones.
+void TestAlertSort::reorderCycles()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 4; ++i)
+        bytes += TestSupport::record("EY", QDate(2001, 3, i), QByteArray::number(i));
+    QBuffer in(&bytes);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    AlertList list;
+    DataFile::read(in, list, m_dates, {30, kToday});
+    list.setGridRowCount(8);
+    for (int row = 5; row <= 7; ++row)
+        list.setCell(AlertList::Message, row, QString::number(row));
+    list.reorderRows({1, 7, 4, 3, 2, 6, 5});
+    QCOMPARE(messages(list), (QStringList {"1", "7", "4", "3", "2", "6", "5"}));
+    QVERIFY(list.record(1) && list.record(3) && list.record(4) && list.record(5));
+    QCOMPARE(list.cell(AlertList::FirstDate, 3), m_locale.formatShort(QDate(2001, 3, 4)));
 }
 
 QTEST_GUILESS_MAIN(TestAlertSort)
