@@ -849,9 +849,9 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             + ": no data folder yet; to begin, add an alert (kalvento-cli help add) or start kalvento\n";
         return 1;
     }
-    const QString seedFolder = adds && env.seedFolder ? env.seedFolder() : QString();
+    const bool seeds = adds && env.seedFolder;
     // As the window's first start makes its data folder, to hold it and start it with the program's files.
-    if (!seedFolder.isEmpty())
+    if (seeds)
         QDir().mkpath(settings.dataFolder);
 
     AlertList list(env.language);
@@ -895,8 +895,8 @@ int run(const QStringList& arguments, const CliEnvironment& env, CliOutput& outp
             return 1;
         }
     }
-    if (!seedFolder.isEmpty())
-        session.seedDataFolder([&seedFolder] { return seedFolder; }, true);
+    if (seeds)
+        session.seedDataFolder(env.seedFolder, true);
     session.load(settings.dataFolder, settings.fileName);
     if (ui.failed())
         return failWith(ui.errors);

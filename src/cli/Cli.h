@@ -26,7 +26,8 @@ struct CliEnvironment
     // NO_COLOR set and not empty, or TERM=dumb: `--color auto` gives no colour.
     bool colourRefused = false;
     std::function<QString()> defaultDataFolder;
-    // The folder whose data files and phrase tables start a new data folder for add; null or empty: none.
+    // The folder whose data files and phrase tables start a new data folder for add, asked for only when the
+    // data folder holds no data file yet; null: none.
     std::function<QString()> seedFolder;
     // Null: the real file operations.
     FileOps* fileOps = nullptr;

@@ -82,10 +82,8 @@ int main(int argc, char** argv)
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kalvento/");
     };
     // As the window's first start, without the rest of its system facts (one of them makes a folder).
-    env.seedFolder = [] {
-        const bool ntFamily = SystemInfo::isNtFamilyLabel(SystemInfo::WindowsEditionLabel(SystemInfo::osVersion()));
-        return ntFamily ? seedSourceFolder(SystemInfo::programFolder()) : QString();
-    };
+    if (SystemInfo::isNtFamilyLabel(SystemInfo::WindowsEditionLabel(SystemInfo::osVersion())))
+        env.seedFolder = [] { return seedSourceFolder(SystemInfo::programFolder()); };
 
 #ifdef KALVENTO_TEST_HOOKS
     std::unique_ptr<FileOps> stopping;

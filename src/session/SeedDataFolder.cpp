@@ -23,18 +23,15 @@ bool holdsDataFile(const QString& folder)
 
 } // namespace
 
-bool SeedDataFolder(const QString& dataFolder, const QString& sourceFolder, bool ntFamily)
-{
-    return SeedDataFolder(
-        dataFolder, [&sourceFolder] { return sourceFolder; }, ntFamily);
-}
-
 bool SeedDataFolder(const QString& dataFolder, const std::function<QString()>& sourceFolder, bool ntFamily)
 {
     if (!ntFamily || holdsDataFile(dataFolder))
         return false;
+    const QString source = sourceFolder();
+    if (source.isEmpty())
+        return false;
     const QString to = withTrailingSlash(dataFolder);
-    const QString from = withTrailingSlash(sourceFolder());
+    const QString from = withTrailingSlash(source);
     QDir().mkpath(to);
     CopyAllFiles(from, to, QStringLiteral("dat"), true);
     CopyAllFiles(from, to, QStringLiteral("trn"), true);

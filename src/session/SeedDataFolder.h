@@ -5,9 +5,8 @@
 #include <functional>
 
 // Copies every .dat and .trn file of the source folder (except unins000.dat) into the data folder,
-// creating it, when the data folder holds no .dat file yet. Returns true when it copied.
-bool SeedDataFolder(const QString& dataFolder, const QString& sourceFolder, bool ntFamily = true);
-// The same, asking for the source folder only when the data folder needs it.
-bool SeedDataFolder(const QString& dataFolder, const std::function<QString()>& sourceFolder, bool ntFamily);
+// creating it, when the data folder holds no .dat file yet. Returns true when it copied. The source
+// folder is asked for only then; an empty one copies nothing.
+bool SeedDataFolder(const QString& dataFolder, const std::function<QString()>& sourceFolder, bool ntFamily = true);
 // The folder the program's own data files are found in: the program folder, else ../share/kalvento/.
 QString seedSourceFolder(const QString& programFolder);

@@ -58,7 +58,14 @@ void TestStartup::seed()
     for (const QString& name : before)
         QVERIFY(writeFile(data + name, "own"));
 
-    QCOMPARE(SeedDataFolder(data, program, ntFamily), copies);
+    // The program folder (/usr/bin, once installed) is looked through only for a folder that needs it.
+    int asked = 0;
+    const auto source = [&] {
+        ++asked;
+        return program;
+    };
+    QCOMPARE(SeedDataFolder(data, source, ntFamily), copies);
+    QCOMPARE(asked, copies ? 1 : 0);
 
     QStringList found = QDir(data).entryList(QDir::Files, QDir::Name);
     QCOMPARE(found, after);
